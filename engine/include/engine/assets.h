@@ -1,0 +1,82 @@
+#pragma once
+
+#include <filesystem>
+#include <map>
+#include <optional>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include "engine/geometry.h"
+
+namespace engine {
+
+class AssetError : public std::runtime_error {
+ public:
+  using std::runtime_error::runtime_error;
+};
+
+// Where pictures come from: a PNG in the asset folder gives its own size; otherwise the
+// catalog (one "file width height" line per picture) gives it.
+class Assets {
+ public:
+  void setAssetDir(std::filesystem::path dir);
+  const std::filesystem::path& assetDir() const { return dir_; }
+  // Reads a catalog file; throws AssetError naming the file and line on a malformed line.
+  void loadCatalog(const std::filesystem::path& catalog);
+  void addToCatalog(const std::string& file, Size size);
+  void clear();
+
+  // Size of a picture; throws AssetError naming the file when neither source knows it.
+  Size pictureSize(const std::string& file) const;
+  bool knowsPicture(const std::string& file) const;
+  // The full path of an asset file in the asset folder, when it exists there.
+  std::optional<std::filesystem::path> find(const std::string& file) const;
+
+ private:
+  std::filesystem::path dir_;
+  std::map<std::string, Size, std::less<>> catalog_;
+};
+
+Assets& assets();
+
+struct Texture {
+  std::string file;
+  Size size;
+};
+
+// Loaded pictures by file name.
+class TextureCache {
+ public:
+  // Loads through assets(); throws AssetError for an unknown picture.
+  const Texture& load(const std::string& file);
+  bool contains(const std::string& file) const;
+  std::size_t size() const { return textures_.size(); }
+  void purge();
+
+ private:
+  std::map<std::string, Texture, std::less<>> textures_;
+};
+
+struct SpriteFrame {
+  std::string name;
+  std::string textureFile;
+  Rect rect;
+};
+
+// Named frames, each a rectangle of a loaded picture.
+class SpriteFrameCache {
+ public:
+  void add(SpriteFrame frame);
+  const SpriteFrame* find(const std::string& name) const;
+  std::size_t size() const { return frames_.size(); }
+  void purge();
+
+ private:
+  std::map<std::string, SpriteFrame, std::less<>> frames_;
+};
+
+TextureCache& textureCache();
+SpriteFrameCache& spriteFrameCache();
+
+}  // namespace engine

@@ -1,0 +1,103 @@
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+#include "engine/action_manager.h"
+#include "engine/event_dispatcher.h"
+#include "engine/geometry.h"
+#include "engine/scheduler.h"
+#include "engine/task_queue.h"
+#include "engine/time.h"
+#include "engine/view.h"
+
+namespace engine {
+
+class Node;
+class Scene;
+using ScenePtr = std::shared_ptr<Scene>;
+
+// The frame loop on a virtual clock and the scene stack. One per process.
+//
+// A frame, step(): drain the task queue, dispatch queued input, run timers, run actions, then
+// carry out the scene change requested during the frame. Scenes covered by a pushed scene keep
+// their timers and actions running; only the top scene receives input.
+class Director {
+ public:
+  static Director& instance();
+
+  // Drops every scene, timer, action, listener, queued input and task, and rewinds the clock.
+  void reset();
+
+  Scheduler& scheduler() { return scheduler_; }
+  ActionManager& actionManager() { return actions_; }
+  EventDispatcher& eventDispatcher() { return events_; }
+  TaskQueue& tasks() { return tasks_; }
+
+  View* view() const { return view_.get(); }
+  void setView(std::unique_ptr<View> view);
+
+  // --- Scene stack ---
+  // Makes `scene` the running scene at once when none runs yet, else acts like replace.
+  void runWithScene(ScenePtr scene);
+  void replaceScene(ScenePtr scene);
+  void pushScene(ScenePtr scene);
+  // Pops the top scene; popping the last one ends the loop.
+  void popScene();
+  void end();
+  bool hasEnded() const { return ended_; }
+  Scene* runningScene() const;
+  // Bottom to top.
+  std::vector<Scene*> sceneStack() const;
+
+  // --- Frame loop ---
+  void setAnimationInterval(double seconds);
+  Time animationInterval() const;
+  // One frame of the animation interval; successive frames add up to the exact interval.
+  void step();
+  void step(Time dt);
+  // Background: while stopped, step() does nothing and the clock stands.
+  void stopAnimation() { animating_ = false; }
+  void startAnimation() { animating_ = true; }
+  bool isAnimating() const { return animating_; }
+  Time now() const { return now_; }
+  std::uint64_t frameCount() const { return frames_; }
+
+  // --- Display ---
+  // The design resolution of the view (what the game calls the window size).
+  Size winSize() const;
+  Size visibleSize() const;
+  Vec2 visibleOrigin() const;
+  void setContentScaleFactor(float f) { contentScale_ = f; }
+  float contentScaleFactor() const { return contentScale_; }
+  // A node's bounding box as window pixels (left, top from the top edge, width, height).
+  Rect nodeToWindowRect(const Node& node) const;
+  // The running scene's visible nodes in the order a renderer draws them: by global z-order,
+  // then by the tree walk (children with negative local z, the node, the other children),
+  // siblings of equal z in order of addition.
+  std::vector<Node*> drawOrder() const;
+
+ private:
+  Director();
+  void applyPendingChange();
+
+  Scheduler scheduler_;
+  ActionManager actions_;
+  EventDispatcher events_;
+  TaskQueue tasks_;
+  std::unique_ptr<View> view_;
+  std::vector<ScenePtr> stack_;
+  struct PendingChange;
+  std::unique_ptr<PendingChange> pending_;
+  double intervalSeconds_ = 1.0 / 60.0;
+  std::uint64_t intervalFrames_ = 0;  // frames stepped since the interval was set
+  Time intervalStart_;
+  Time now_;
+  std::uint64_t frames_ = 0;
+  bool animating_ = true;
+  bool ended_ = false;
+  float contentScale_ = 1;
+};
+
+}  // namespace engine

@@ -1,0 +1,69 @@
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <mutex>
+#include <optional>
+#include <string>
+#include <variant>
+#include <vector>
+
+namespace engine {
+
+// Arguments and results of a host call, in the host's type notation: "I" is a 32-bit int,
+// "Ljava/lang/String;" a text, "V" no result. A signature reads "(ARGS)RESULT", as "(IIII)V".
+using HostArg = std::variant<std::int32_t, std::string>;
+using HostResult = std::variant<std::monostate, std::int32_t, std::string>;
+
+struct HostMethodId {
+  std::string classPath;
+  std::string name;
+  std::string signature;
+  bool operator==(const HostMethodId&) const = default;
+};
+
+// Static methods of host classes, looked up by class path, name and signature. The program
+// that hosts the game registers them; every call is logged.
+class HostCalls {
+ public:
+  using Method = std::function<HostResult(const std::vector<HostArg>&)>;
+  struct Call {
+    HostMethodId method;
+    std::vector<HostArg> args;
+  };
+
+  // Throws std::invalid_argument for a signature that does not parse.
+  void registerMethod(HostMethodId id, Method method);
+  void unregisterMethod(const HostMethodId& id);
+  void clear();
+
+  // Whether the method can be found; a caller that gets false does nothing.
+  bool exists(const HostMethodId& id) const;
+  // Calls a method; nothing when the lookup fails or the arguments do not fit the signature.
+  std::optional<HostResult> call(const HostMethodId& id, const std::vector<HostArg>& args = {});
+
+  std::vector<Call> log() const;
+  void clearLog();
+
+ private:
+  struct Entry {
+    HostMethodId id;
+    Method method;
+  };
+  mutable std::mutex mutex_;
+  std::vector<Entry> methods_;
+  std::vector<Call> log_;
+};
+
+// "(IIII)V" -> {"I","I","I","I"} and "V"; nothing for a malformed signature.
+struct ParsedSignature {
+  std::vector<std::string> args;
+  std::string result;
+};
+std::optional<ParsedSignature> parseSignature(const std::string& signature);
+// A call's arguments as text, "1,2,3,4" or "hello".
+std::string formatHostArgs(const std::vector<HostArg>& args);
+
+HostCalls& hostCalls();
+
+}  // namespace engine

@@ -1,0 +1,173 @@
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "engine/geometry.h"
+#include "engine/time.h"
+
+namespace engine {
+
+class Action;
+class Node;
+using NodePtr = std::shared_ptr<Node>;
+using ActionPtr = std::shared_ptr<Action>;
+
+// Base of everything in a scene: a transform, looks, children, actions and timers.
+// Nodes are owned by reference counting: a parent holds its children, the director holds scenes.
+class Node : public std::enable_shared_from_this<Node> {
+ public:
+  static constexpr int kNoTag = -1;
+
+  static std::shared_ptr<Node> create();
+  Node();
+  virtual ~Node();
+  Node(const Node&) = delete;
+  Node& operator=(const Node&) = delete;
+
+  // Kind shown in scene dumps ("node", "sprite", "label", ...).
+  virtual std::string_view kind() const { return "node"; }
+  // Picture file name for sprites and buttons, else empty.
+  virtual std::string picture() const { return {}; }
+  // Text for labels, else empty.
+  virtual std::string text() const { return {}; }
+
+  // --- Tree ---
+  void addChild(NodePtr child);
+  void addChild(NodePtr child, int localZOrder);
+  void addChild(NodePtr child, int localZOrder, int tag);
+  void addChild(NodePtr child, int localZOrder, std::string name);
+  // Detaches `child`; with `cleanup` its actions and timers (and its subtree's) are stopped.
+  void removeChild(Node* child, bool cleanup = true);
+  void removeChildByTag(int tag, bool cleanup = true);
+  void removeAllChildren(bool cleanup = true);
+  void removeFromParent(bool cleanup = true);
+  Node* parent() const { return parent_; }
+  const std::vector<NodePtr>& children() const { return children_; }
+  Node* childByTag(int tag) const;
+  Node* childByName(std::string_view name) const;
+  // The scene at the root of this node's tree, or null when it is not in one.
+  Node* root();
+  // Stops this node's and its subtree's actions and timers.
+  void cleanup();
+
+  // Called when the node joins or leaves a scene of the director's stack.
+  virtual void onEnter();
+  virtual void onExit();
+  bool isRunning() const { return running_; }
+
+  // --- Transform ---
+  Vec2 position() const { return position_; }
+  void setPosition(Vec2 p);
+  void setPosition(float x, float y) { setPosition(Vec2{x, y}); }
+  void setPositionX(float x) { setPosition(Vec2{x, position_.y}); }
+  void setPositionY(float y) { setPosition(Vec2{position_.x, y}); }
+  Vec2 anchorPoint() const { return anchor_; }
+  void setAnchorPoint(Vec2 a);
+  // Layers and scenes place their bottom-left corner at the position but still scale and
+  // rotate around the anchor point.
+  bool ignoresAnchorForPosition() const { return ignoreAnchorForPosition_; }
+  void setIgnoreAnchorForPosition(bool ignore);
+  Size contentSize() const { return contentSize_; }
+  virtual void setContentSize(Size s);
+  float scaleX() const { return scaleX_; }
+  float scaleY() const { return scaleY_; }
+  // The uniform scale; meaningful when both axes agree.
+  float scale() const { return scaleX_; }
+  void setScale(float s);
+  void setScale(float sx, float sy);
+  void setScaleX(float sx);
+  void setScaleY(float sy);
+  // Degrees, clockwise.
+  float rotation() const { return rotation_; }
+  void setRotation(float degrees);
+
+  Affine nodeToParentTransform() const;
+  Affine nodeToWorldTransform() const;
+  Vec2 convertToNodeSpace(Vec2 world) const;
+  Vec2 convertToWorldSpace(Vec2 local) const;
+  // The content rectangle in the parent's coordinate space.
+  Rect boundingBox() const;
+  // The content rectangle in world (design) coordinates.
+  Rect worldBoundingBox() const;
+
+  // --- Looks ---
+  bool isVisible() const { return visible_; }
+  virtual void setVisible(bool v) { visible_ = v; }
+  // Visible together with every ancestor.
+  bool isVisibleInTree() const;
+  std::uint8_t opacity() const { return opacity_; }
+  virtual void setOpacity(std::uint8_t o) { opacity_ = o; }
+  Color3B color() const { return color_; }
+  virtual void setColor(Color3B c) { color_ = c; }
+
+  // --- Ordering and identity ---
+  int localZOrder() const { return localZ_; }
+  void setLocalZOrder(int z);
+  float globalZOrder() const { return globalZ_; }
+  void setGlobalZOrder(float z) { globalZ_ = z; }
+  // Increases with every addChild anywhere, so siblings of equal z keep the order of addition.
+  std::uint64_t orderOfArrival() const { return arrival_; }
+  int tag() const { return tag_; }
+  void setTag(int t) { tag_ = t; }
+  const std::string& name() const { return name_; }
+  void setName(std::string n) { name_ = std::move(n); }
+
+  // --- Actions ---
+  Action* runAction(ActionPtr action);
+  void stopAllActions();
+  void stopAction(Action* action);
+  void stopActionByTag(int tag);
+  Action* actionByTag(int tag) const;
+  std::size_t numberOfRunningActions() const;
+
+  // --- Timers ---
+  using TimerCallback = std::function<void(float)>;
+  static constexpr unsigned kRepeatForever = 0xffffffffu;
+  // Calls `callback` every `interval` seconds (0: every frame), `repeat` + 1 times in all,
+  // first after `delay`. Re-scheduling an existing key only updates its timing.
+  void schedule(std::string key, TimerCallback callback, float interval = 0,
+                unsigned repeat = kRepeatForever, float delay = 0);
+  void scheduleOnce(std::string key, TimerCallback callback, float delay);
+  void unschedule(std::string_view key);
+  void unscheduleAllCallbacks();
+  bool isScheduled(std::string_view key) const;
+  // Calls update(dt) every frame.
+  void scheduleUpdate();
+  void unscheduleUpdate();
+  virtual void update(float dt);
+
+ protected:
+  // Hook for kinds that keep derived state in step with the content size or transform.
+  virtual void onTransformChanged() {}
+
+ private:
+  void insertChild(NodePtr child, int localZOrder);
+  void detachChild(std::size_t index, bool cleanup);
+  void setRunningRecursive(bool running);
+
+  Node* parent_ = nullptr;
+  std::vector<NodePtr> children_;
+  Vec2 position_;
+  Vec2 anchor_;
+  Size contentSize_;
+  float scaleX_ = 1;
+  float scaleY_ = 1;
+  float rotation_ = 0;
+  bool ignoreAnchorForPosition_ = false;
+  bool visible_ = true;
+  bool running_ = false;
+  std::uint8_t opacity_ = 255;
+  Color3B color_;
+  int localZ_ = 0;
+  float globalZ_ = 0;
+  std::uint64_t arrival_ = 0;
+  int tag_ = kNoTag;
+  std::string name_;
+};
+
+}  // namespace engine

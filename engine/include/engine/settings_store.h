@@ -1,0 +1,72 @@
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <map>
+#include <memory>
+#include <mutex>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <variant>
+#include <vector>
+
+namespace engine {
+
+// A stored value keeps its type: bool, 32-bit int, 32-bit float and string are distinct.
+using StoredValue = std::variant<bool, std::int32_t, float, std::string>;
+
+// The typed key-value settings store. Writes are held in memory until flush(), which commits
+// them all in one transaction; a crash at any moment leaves the last flushed state whole.
+// An absent key, or a key stored with another type, reads as false, 0, 0.0 or "".
+// Safe to use from any thread.
+class SettingsStore {
+ public:
+  // Opens (or creates) the store file. A file that is not a readable store is moved aside
+  // (renamed, never deleted), a message naming both paths goes to standard error, and the
+  // store starts empty. Throws std::runtime_error when no store can be opened at all.
+  static std::unique_ptr<SettingsStore> open(const std::filesystem::path& file);
+  // A store that lives in memory only; flush() keeps the values but writes no file.
+  static std::unique_ptr<SettingsStore> inMemory();
+  ~SettingsStore();
+  SettingsStore(const SettingsStore&) = delete;
+  SettingsStore& operator=(const SettingsStore&) = delete;
+
+  bool getBool(std::string_view key) const;
+  std::int32_t getInt(std::string_view key) const;
+  float getFloat(std::string_view key) const;
+  std::string getString(std::string_view key) const;
+  // The value with its type, or nothing when the key is absent.
+  std::optional<StoredValue> get(std::string_view key) const;
+  std::vector<std::string> keys() const;
+
+  void setBool(std::string_view key, bool value);
+  void setInt(std::string_view key, std::int32_t value);
+  void setFloat(std::string_view key, float value);
+  void setString(std::string_view key, std::string_view value);
+  void set(std::string_view key, StoredValue value);
+
+  // Commits every write since the last flush.
+  void flush();
+  // Where the file lives; empty for an in-memory store.
+  const std::filesystem::path& file() const { return file_; }
+  // Where an unreadable file was moved at open, if it was.
+  const std::optional<std::filesystem::path>& movedAside() const { return movedAside_; }
+
+ private:
+  struct Database;
+  SettingsStore(std::filesystem::path file, std::unique_ptr<Database> db);
+
+  mutable std::mutex mutex_;
+  std::filesystem::path file_;
+  std::optional<std::filesystem::path> movedAside_;
+  std::unique_ptr<Database> db_;
+  std::map<std::string, StoredValue, std::less<>> values_;
+  std::map<std::string, StoredValue, std::less<>> dirty_;
+};
+
+// The process's store, installed by the program that hosts the game.
+SettingsStore& settings();
+void setSettings(std::unique_ptr<SettingsStore> store);
+
+}  // namespace engine

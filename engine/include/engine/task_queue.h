@@ -1,0 +1,23 @@
+#pragma once
+
+#include <deque>
+#include <functional>
+#include <mutex>
+
+namespace engine {
+
+// Work posted from any thread, run on the main thread in the order it arrived.
+class TaskQueue {
+ public:
+  void post(std::function<void()> task);
+  // Runs every task posted before the call; tasks posted meanwhile wait for the next drain.
+  void drain();
+  std::size_t size() const;
+  void clear();
+
+ private:
+  mutable std::mutex mutex_;
+  std::deque<std::function<void()>> tasks_;
+};
+
+}  // namespace engine
