@@ -38,4 +38,7 @@ class ActionManager {
   std::vector<std::unique_ptr<Entry>> entries_;
 };
 
+// The process's action manager, stepped by the director each frame.
+ActionManager& actionManager();
+
 }  // namespace engine

@@ -30,8 +30,8 @@ class Director {
   // Drops every scene, timer, action, listener, queued input and task, and rewinds the clock.
   void reset();
 
-  Scheduler& scheduler() { return scheduler_; }
-  ActionManager& actionManager() { return actions_; }
+  Scheduler& scheduler() { return engine::scheduler(); }
+  ActionManager& actionManager() { return engine::actionManager(); }
   EventDispatcher& eventDispatcher() { return events_; }
   TaskQueue& tasks() { return tasks_; }
 
@@ -82,8 +82,6 @@ class Director {
   Director();
   void applyPendingChange();
 
-  Scheduler scheduler_;
-  ActionManager actions_;
   EventDispatcher events_;
   TaskQueue tasks_;
   std::unique_ptr<View> view_;

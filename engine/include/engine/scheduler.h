@@ -41,4 +41,7 @@ class Scheduler {
   bool updating_ = false;
 };
 
+// The process's scheduler, stepped by the director each frame.
+Scheduler& scheduler();
+
 }  // namespace engine

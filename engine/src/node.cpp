@@ -1,0 +1,326 @@
+#include "engine/node.h"
+
+#include <algorithm>
+#include <cmath>
+#include <numbers>
+
+#include "engine/action_manager.h"
+#include "engine/scheduler.h"
+
+namespace engine {
+
+namespace {
+
+std::uint64_t nextArrival() {
+  static std::uint64_t counter = 0;
+  return ++counter;
+}
+
+constexpr std::string_view kUpdateKey = "\x01update";
+
+}  // namespace
+
+std::shared_ptr<Node> Node::create() {
+  return std::make_shared<Node>();
+}
+
+Node::Node() = default;
+
+Node::~Node() {
+  // Children outlive their parent pointer only if someone else holds them.
+  for (auto& child : children_) {
+    child->parent_ = nullptr;
+  }
+  actionManager().removeAll(*this);
+  scheduler().unscheduleAll(this);
+}
+
+// --- Tree ---
+
+void Node::addChild(NodePtr child) {
+  addChild(std::move(child), 0);
+}
+
+void Node::addChild(NodePtr child, int localZOrder) {
+  insertChild(std::move(child), localZOrder);
+}
+
+void Node::addChild(NodePtr child, int localZOrder, int tag) {
+  child->setTag(tag);
+  insertChild(std::move(child), localZOrder);
+}
+
+void Node::addChild(NodePtr child, int localZOrder, std::string name) {
+  child->setName(std::move(name));
+  insertChild(std::move(child), localZOrder);
+}
+
+void Node::insertChild(NodePtr child, int localZOrder) {
+  if (!child || child.get() == this) {
+    return;
+  }
+  if (child->parent_ != nullptr) {
+    // Moving a node between parents keeps it alive and its actions running.
+    child->removeFromParent(false);
+  }
+  child->parent_ = this;
+  child->localZ_ = localZOrder;
+  child->arrival_ = nextArrival();
+  Node* raw = child.get();
+  children_.push_back(std::move(child));
+  if (running_) {
+    raw->setRunningRecursive(true);
+  }
+}
+
+void Node::removeChild(Node* child, bool cleanup) {
+  auto it = std::find_if(children_.begin(), children_.end(),
+                         [child](const NodePtr& c) { return c.get() == child; });
+  if (it != children_.end()) {
+    detachChild(static_cast<std::size_t>(it - children_.begin()), cleanup);
+  }
+}
+
+void Node::removeChildByTag(int tag, bool cleanup) {
+  if (Node* child = childByTag(tag)) {
+    removeChild(child, cleanup);
+  }
+}
+
+void Node::removeAllChildren(bool cleanup) {
+  while (!children_.empty()) {
+    detachChild(children_.size() - 1, cleanup);
+  }
+}
+
+void Node::removeFromParent(bool cleanup) {
+  if (parent_ != nullptr) {
+    parent_->removeChild(this, cleanup);
+  }
+}
+
+void Node::detachChild(std::size_t index, bool cleanup) {
+  // Keep the child alive until it is fully detached; it may be its last owner's only link.
+  NodePtr child = children_[index];
+  children_.erase(children_.begin() + static_cast<std::ptrdiff_t>(index));
+  if (child->running_) {
+    child->setRunningRecursive(false);
+  }
+  if (cleanup) {
+    child->cleanup();
+  }
+  child->parent_ = nullptr;
+}
+
+Node* Node::childByTag(int tag) const {
+  for (const auto& c : children_) {
+    if (c->tag_ == tag) {
+      return c.get();
+    }
+  }
+  return nullptr;
+}
+
+Node* Node::childByName(std::string_view name) const {
+  for (const auto& c : children_) {
+    if (c->name_ == name) {
+      return c.get();
+    }
+  }
+  return nullptr;
+}
+
+Node* Node::root() {
+  Node* n = this;
+  while (n->parent_ != nullptr) {
+    n = n->parent_;
+  }
+  return n;
+}
+
+void Node::cleanup() {
+  actionManager().removeAll(*this);
+  scheduler().unscheduleAll(this);
+  for (const auto& c : children_) {
+    c->cleanup();
+  }
+}
+
+void Node::onEnter() {}
+void Node::onExit() {}
+
+void Node::setRunningRecursive(bool running) {
+  running_ = running;
+  if (running) {
+    onEnter();
+  }
+  // Copy: a hook may add or remove children.
+  auto children = children_;
+  for (const auto& c : children) {
+    c->setRunningRecursive(running);
+  }
+  if (!running) {
+    onExit();
+  }
+}
+
+// --- Transform ---
+
+void Node::setPosition(Vec2 p) {
+  position_ = p;
+  onTransformChanged();
+}
+
+void Node::setAnchorPoint(Vec2 a) {
+  anchor_ = a;
+  onTransformChanged();
+}
+
+void Node::setIgnoreAnchorForPosition(bool ignore) {
+  ignoreAnchorForPosition_ = ignore;
+  onTransformChanged();
+}
+
+void Node::setContentSize(Size s) {
+  contentSize_ = s;
+  onTransformChanged();
+}
+
+void Node::setScale(float s) {
+  setScale(s, s);
+}
+
+void Node::setScale(float sx, float sy) {
+  scaleX_ = sx;
+  scaleY_ = sy;
+  onTransformChanged();
+}
+
+void Node::setScaleX(float sx) {
+  setScale(sx, scaleY_);
+}
+void Node::setScaleY(float sy) {
+  setScale(scaleX_, sy);
+}
+
+void Node::setRotation(float degrees) {
+  rotation_ = degrees;
+  onTransformChanged();
+}
+
+Affine Node::nodeToParentTransform() const {
+  const Vec2 anchorPts{anchor_.x * contentSize_.width, anchor_.y * contentSize_.height};
+  Vec2 pos = position_;
+  if (ignoreAnchorForPosition_) {
+    pos = pos + anchorPts;
+  }
+  // Positive rotation turns clockwise on a y-up plane.
+  const double radians = -static_cast<double>(rotation_) * std::numbers::pi / 180.0;
+  const auto cs = static_cast<float>(std::cos(radians));
+  const auto sn = static_cast<float>(std::sin(radians));
+  Affine t;
+  t.a = cs * scaleX_;
+  t.b = sn * scaleX_;
+  t.c = -sn * scaleY_;
+  t.d = cs * scaleY_;
+  // Scale and rotate around the anchor point, then place it at the position.
+  t.tx = pos.x - (t.a * anchorPts.x + t.c * anchorPts.y);
+  t.ty = pos.y - (t.b * anchorPts.x + t.d * anchorPts.y);
+  return t;
+}
+
+Affine Node::nodeToWorldTransform() const {
+  Affine t = nodeToParentTransform();
+  for (const Node* p = parent_; p != nullptr; p = p->parent_) {
+    t = p->nodeToParentTransform().after(t);
+  }
+  return t;
+}
+
+Vec2 Node::convertToNodeSpace(Vec2 world) const {
+  return nodeToWorldTransform().inverse().apply(world);
+}
+
+Vec2 Node::convertToWorldSpace(Vec2 local) const {
+  return nodeToWorldTransform().apply(local);
+}
+
+Rect Node::boundingBox() const {
+  return nodeToParentTransform().applyToRect(Rect{{0, 0}, contentSize_});
+}
+
+Rect Node::worldBoundingBox() const {
+  return nodeToWorldTransform().applyToRect(Rect{{0, 0}, contentSize_});
+}
+
+bool Node::isVisibleInTree() const {
+  for (const Node* n = this; n != nullptr; n = n->parent_) {
+    if (!n->visible_) {
+      return false;
+    }
+  }
+  return true;
+}
+
+void Node::setLocalZOrder(int z) {
+  localZ_ = z;
+}
+
+// --- Actions ---
+
+Action* Node::runAction(ActionPtr action) {
+  if (!action) {
+    return nullptr;
+  }
+  return actionManager().add(std::move(action), *this);
+}
+
+void Node::stopAllActions() {
+  actionManager().removeAll(*this);
+}
+void Node::stopAction(Action* action) {
+  actionManager().remove(action);
+}
+void Node::stopActionByTag(int tag) {
+  actionManager().removeByTag(tag, *this);
+}
+Action* Node::actionByTag(int tag) const {
+  return actionManager().findByTag(tag, *this);
+}
+std::size_t Node::numberOfRunningActions() const {
+  return actionManager().runningCount(*this);
+}
+
+// --- Timers ---
+
+void Node::schedule(std::string key, TimerCallback callback, float interval, unsigned repeat,
+                    float delay) {
+  scheduler().schedule(this, std::move(key), std::move(callback), Time::seconds(interval), repeat,
+                       Time::seconds(delay));
+}
+
+void Node::scheduleOnce(std::string key, TimerCallback callback, float delay) {
+  schedule(std::move(key), std::move(callback), 0, 0, delay);
+}
+
+void Node::unschedule(std::string_view key) {
+  scheduler().unschedule(this, key);
+}
+void Node::unscheduleAllCallbacks() {
+  scheduler().unscheduleAll(this);
+}
+bool Node::isScheduled(std::string_view key) const {
+  return scheduler().isScheduled(this, key);
+}
+
+void Node::scheduleUpdate() {
+  schedule(std::string(kUpdateKey), [this](float dt) { update(dt); });
+}
+
+void Node::unscheduleUpdate() {
+  unschedule(kUpdateKey);
+}
+
+void Node::update(float) {}
+
+}  // namespace engine
