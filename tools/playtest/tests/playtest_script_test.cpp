@@ -1,0 +1,245 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "script.h"
+
+namespace playtest {
+namespace {
+
+// The one command of a one-line script; fails the test when the line does not parse.
+Action parseLine(const std::string& line) {
+  const ParsedScript script = parseScript(line);
+  EXPECT_TRUE(script.errors.empty()) << line << ": " << script.errors.front().what();
+  EXPECT_EQ(script.commands.size(), 1u) << line;
+  return script.commands.empty() ? Action{Dump{}} : script.commands.front().action;
+}
+
+template <typename T>
+constexpr std::size_t indexOf() {
+  return Action(T{}).index();
+}
+
+TEST(PlaytestScript, EveryCommandParsesIntoItsKind) {
+  const std::vector<std::pair<std::string, std::size_t>> cases = {
+      {"host open-mode 3", indexOf<HostOpenMode>()},
+      {"host interstitial \"YES\"", indexOf<HostText>()},
+      {"host missing \"bannerHeight\"", indexOf<HostMethodPresence>()},
+      {"store-put \"MainCoin\" int 20", indexOf<StorePut>()},
+      {"global-put CountCoin 7", indexOf<GlobalPut>()},
+      {"launch", indexOf<Launch>()},
+      {"wait 0.5", indexOf<Wait>()},
+      {"until scene == MainScreen", indexOf<Until>()},
+      {"tap \"Play.png\"", indexOf<Tap>()},
+      {"drag \"Bar.png\" 10 -20", indexOf<Drag>()},
+      {"touch 320 568", indexOf<TouchAt>()},
+      {"key 4", indexOf<Key>()},
+      {"background", indexOf<Background>()},
+      {"foreground", indexOf<Foreground>()},
+      {"native soundOn", indexOf<Native>()},
+      {"sdk reward-earned", indexOf<Sdk>()},
+      {"mark", indexOf<Mark>()},
+      {"print stack", indexOf<Print>()},
+      {"let coins store \"MainCoin\"", indexOf<Let>()},
+      {"dump", indexOf<Dump>()},
+      {"expect ended == false", indexOf<Expect>()},
+      {"screenshot shot.png", indexOf<Screenshot>()},
+  };
+  for (const auto& [line, index] : cases) {
+    EXPECT_EQ(parseLine(line).index(), index) << line;
+  }
+}
+
+TEST(PlaytestScript, SelectorsAreKeptAsWrittenUpToTheirLastPart) {
+  const auto tap = std::get<Tap>(parseLine("tap \"Star *.png\"[onscreen]#2 in \"Panel.png\"#1"));
+  EXPECT_EQ(tap.selector, "\"Star *.png\"[onscreen]#2 in \"Panel.png\"#1");
+
+  const auto drag = std::get<Drag>(parseLine("drag \"a \\\"b\\\"\" 12.5 -3"));
+  EXPECT_EQ(drag.selector, "\"a \\\"b\\\"\"");
+  EXPECT_FLOAT_EQ(drag.dx, 12.5f);
+  EXPECT_FLOAT_EQ(drag.dy, -3.f);
+
+  const auto print = std::get<Print>(parseLine("print node \"*\" in \"Box.png\" opacity"));
+  EXPECT_EQ(print.query.kind, QueryKind::kNode);
+  EXPECT_EQ(print.query.argument, "\"*\" in \"Box.png\"");
+  EXPECT_EQ(print.query.property, "opacity");
+  EXPECT_EQ(print.query.source, "node \"*\" in \"Box.png\" opacity");
+}
+
+TEST(PlaytestScript, CommentsStartAtLineStartOrAfterABlank) {
+  const ParsedScript script = parseScript(
+      "# a whole line\n"
+      "\n"
+      "tap \"Star.png\"#2   # the second star\n"
+      "expect store \"a#b\" == \"#1\"\n");
+  ASSERT_TRUE(script.errors.empty()) << script.errors.front().what();
+  ASSERT_EQ(script.commands.size(), 2u);
+  EXPECT_EQ(script.commands[0].line, 3);
+  EXPECT_EQ(std::get<Tap>(script.commands[0].action).selector, "\"Star.png\"#2");
+  const auto& expect = std::get<Expect>(script.commands[1].action).condition;
+  EXPECT_EQ(expect.query.argument, "a#b");
+  EXPECT_EQ(expect.values.at(0).literal, "#1");
+}
+
+TEST(PlaytestScript, ConditionsTakeOperandsListsAndLimits) {
+  const auto until =
+      std::get<Until>(parseLine("until called \"showIconAd(0,0,0,0)\" >= $n+2 within 5"));
+  EXPECT_EQ(until.condition.query.kind, QueryKind::kCalled);
+  EXPECT_EQ(until.condition.query.argument, "showIconAd(0,0,0,0)");
+  EXPECT_EQ(until.condition.op, Op::kGe);
+  EXPECT_EQ(until.condition.values.at(0).variable, "n");
+  EXPECT_DOUBLE_EQ(until.condition.values.at(0).offset.value(), 2);
+  EXPECT_DOUBLE_EQ(until.withinSeconds, 5);
+  EXPECT_EQ(until.condition.source, "called \"showIconAd(0,0,0,0)\" >= $n+2");
+
+  EXPECT_DOUBLE_EQ(std::get<Until>(parseLine("until ended == true")).withinSeconds, 120);
+
+  const auto oneof =
+      std::get<Expect>(parseLine("expect music oneof none, \"A, B.mp3\",$last-1")).condition;
+  ASSERT_EQ(oneof.values.size(), 3u);
+  EXPECT_EQ(oneof.values[0].literal, "none");
+  EXPECT_EQ(oneof.values[1].literal, "A, B.mp3");
+  EXPECT_EQ(oneof.values[2].variable, "last");
+  EXPECT_DOUBLE_EQ(oneof.values[2].offset.value(), -1);
+}
+
+TEST(PlaytestScript, CommandArgumentsAreTyped) {
+  EXPECT_FALSE(std::get<HostOpenMode>(parseLine("host open-mode missing")).mode.has_value());
+  EXPECT_EQ(std::get<HostOpenMode>(parseLine("host open-mode -1")).mode, -1);
+  EXPECT_TRUE(std::get<HostMethodPresence>(parseLine("host present \"moreApps\"")).present);
+  EXPECT_EQ(std::get<HostText>(parseLine("host banner-height \"50px\"")).which,
+            HostText::Which::kBannerHeight);
+  const auto put = std::get<StorePut>(parseLine("store-put \"SFXSound\" float 0.25"));
+  EXPECT_EQ(put.key, "SFXSound");
+  EXPECT_EQ(put.type, StoreType::kFloat);
+  EXPECT_EQ(put.value.literal, "0.25");
+  EXPECT_EQ(std::get<Key>(parseLine("key back")).code, 6);
+  EXPECT_TRUE(std::get<Native>(parseLine("native soundOn")).soundOn);
+  EXPECT_FALSE(std::get<Native>(parseLine("native soundOff")).soundOn);
+  EXPECT_EQ(std::get<Sdk>(parseLine("sdk reward-failed")).event, Sdk::Event::kRewardFailed);
+}
+
+TEST(PlaytestScript, MalformedLinesNameTheirLineAndFault) {
+  const std::vector<std::pair<std::string, std::string>> cases = {
+      {"jump 3", "unknown command 'jump'"},
+      {"print weather", "unknown query 'weather'"},
+      {"expect scene ~= A", "unknown operator '~='"},
+      {"expect scene", "expected an operator"},
+      {"tap Play.png", "expected a selector in double quotes, got 'Play.png'"},
+      {"tap \"Play.png\" in", "expected a selector"},
+      {"tap \"Play.png", "text without its closing quote"},
+      {"tap \"a\"\"b\"", "missing blank between texts"},
+      {"launch now", "launch: unexpected 'now'"},
+      {"store-put \"MainCoin\" int 1.5", "'1.5' is not a value of that type"},
+      {"store-put \"A\" bool yes", "'yes' is not a value of that type"},
+      {"store-put \"A\" long 1", "expected bool|int|float|string, got 'long'"},
+      {"store-put \"A\"x int 1", "unexpected 'x' after the closing quote"},
+      {"expect time < soon", "'<' compares numbers, got 'soon'"},
+      {"expect scene == $", "'$' is not $NAME"},
+      {"expect scene == $x+y", "'$x+y' is not $NAME"},
+      {"expect music oneof", "oneof needs values"},
+      {"expect music oneof a b", "oneof values are separated by commas"},
+      {"until ended == true within 0", "the limit must be positive"},
+      {"wait -1", "seconds cannot be negative"},
+      {"wait soon", "expected seconds, got 'soon'"},
+      {"host open-mode two", "expected an open mode or 'missing', got 'two'"},
+      {"host interstitial YES", "expected the answer in double quotes"},
+      {"key home", "expected 'back' or a key code, got 'home'"},
+      {"let 2x scene", "'2x' is not a name"},
+      {"screenshot shot.jpg", "the file name must end in .png"},
+      {"print node \"a\"", "expected a node property"},
+      {"expect store MainCoin == 1", "expected a key in double quotes, got 'MainCoin'"},
+      {"sdk reward-maybe", "expected reward-loaded|reward-failed|reward-earned"},
+  };
+  for (const auto& [line, message] : cases) {
+    const ParsedScript script = parseScript("launch\n" + line + "\n");
+    ASSERT_EQ(script.errors.size(), 1u) << line;
+    EXPECT_EQ(script.errors[0].line(), 2) << line;
+    const std::string what = script.errors[0].what();
+    EXPECT_TRUE(what.starts_with("line 2: ")) << what;
+    EXPECT_NE(what.find(message), std::string::npos) << line << " gave: " << what;
+  }
+}
+
+TEST(PlaytestScript, EveryMalformedLineIsReported) {
+  const ParsedScript script = parseScript("launch\nfly\nwait 1\nexpect\n");
+  ASSERT_EQ(script.errors.size(), 2u);
+  EXPECT_EQ(script.errors[0].line(), 2);
+  EXPECT_EQ(script.errors[1].line(), 4);
+  EXPECT_EQ(script.commands.size(), 2u);
+}
+
+TEST(PlaytestScript, ValuesPrintWithAtMostThreeDecimals) {
+  EXPECT_EQ(formatValue(Value{}), "absent");
+  EXPECT_EQ(formatValue(true), "true");
+  EXPECT_EQ(formatValue(std::int64_t{-1749981540}), "-1749981540");
+  EXPECT_EQ(formatValue(static_cast<double>(0.1f)), "0.1");
+  EXPECT_EQ(formatValue(0.7), "0.7");
+  EXPECT_EQ(formatValue(1137.7777), "1137.778");
+  EXPECT_EQ(formatValue(1.0), "1");
+  EXPECT_EQ(formatValue(-0.0001), "0");
+  EXPECT_EQ(formatValue(std::string("Acc_LodingScreen")), "Acc_LodingScreen");
+}
+
+TEST(PlaytestScript, ComparisonsAreNumericWithinATolerance) {
+  struct Case {
+    std::string got;
+    Op op;
+    std::vector<std::string> expected;
+    bool holds;
+  };
+  const std::vector<Case> cases = {
+      {"0.1", Op::kEq, {"0.1000009"}, true},
+      {"125.333", Op::kEq, {"125.3333333"}, true},
+      {"0.1", Op::kEq, {"0.102"}, false},
+      {"0.1", Op::kNe, {"0.102"}, true},
+      {"500", Op::kEq, {"500.0"}, true},
+      {"MainScreen", Op::kEq, {"MainScreen"}, true},
+      {"MainScreen", Op::kEq, {"mainscreen"}, false},
+      {"absent", Op::kEq, {"0"}, false},
+      {"Acc_LodingScreen,MainScreen", Op::kContains, {"MainScreen"}, true},
+      {"Acc_LodingScreen", Op::kContains, {"Main"}, false},
+      {"3", Op::kOneOf, {"1", "3.0004"}, true},
+      {"none", Op::kOneOf, {"a", "b"}, false},
+      {"1.9995", Op::kLt, {"2"}, false},
+      {"1.99", Op::kLt, {"2"}, true},
+      {"2.0005", Op::kLe, {"2"}, true},
+      {"2.01", Op::kGt, {"2"}, true},
+      {"1.9995", Op::kGe, {"2"}, true},
+      {"absent", Op::kGe, {"0"}, false},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(holds(c.got, c.op, c.expected), c.holds)
+        << c.got << " op " << static_cast<int>(c.op) << " " << c.expected.front();
+  }
+}
+
+TEST(PlaytestScript, KeptValuesExpandIntoTextsAndOperands) {
+  const Variables kept = {{"now", "1749981600"}, {"label", "Say \"hi\""}, {"scene", "Main"}};
+  EXPECT_EQ(expand("Level ${scene}_${now}.png", kept, 1), "Level Main_1749981600.png");
+  EXPECT_EQ(expand("\"${label}\"#1", kept, 1, true), "\"Say \\\"hi\\\"\"#1");
+  EXPECT_EQ(resolve(Operand{"${scene}!", {}, {}}, kept, 1), "Main!");
+  EXPECT_EQ(resolve(Operand{{}, "now", -60}, kept, 1), "1749981540");
+  EXPECT_EQ(resolve(Operand{{}, "now", 0.25}, kept, 1), "1749981600.25");
+  EXPECT_EQ(resolve(Operand{{}, "scene", {}}, kept, 1), "Main");
+
+  const auto errorOf = [&](auto&& run) -> std::string {
+    try {
+      run();
+    } catch (const ScriptError& e) {
+      return e.what();
+    }
+    return "no error";
+  };
+  EXPECT_EQ(errorOf([&] { expand("${missing}", kept, 7); }),
+            "line 7: no value kept as 'missing' (see let)");
+  EXPECT_EQ(errorOf([&] { expand("${now", kept, 7); }), "line 7: '${' without its closing '}'");
+  EXPECT_EQ(errorOf([&] {
+              resolve(Operand{{}, "scene", 1}, kept, 3);
+            }),
+            "line 3: $scene is 'Main', not a number");
+}
+
+}  // namespace
+}  // namespace playtest
