@@ -164,6 +164,8 @@ std::string formatValue(const Value& value);
 std::string formatNumber(double number);
 // The whole text as a number, or nothing.
 std::optional<double> parseNumber(std::string_view text);
+// The whole text as a decimal integer, or nothing.
+std::optional<std::int64_t> parseInteger(std::string_view text);
 
 // Numbers compare numerically within 1e-3, everything else as text; ordering operators need
 // numbers on both sides and fail otherwise.

@@ -1,0 +1,44 @@
+#include <exception>
+#include <fstream>
+#include <iostream>
+#include <iterator>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "options.h"
+#include "runner.h"
+#include "script.h"
+
+namespace {
+
+// The script's text; throws UsageError when it cannot be read.
+std::string readScript(const std::string& path) {
+  if (path == "-") {
+    return {std::istreambuf_iterator<char>(std::cin), std::istreambuf_iterator<char>()};
+  }
+  std::ifstream file(path);
+  if (!file) {
+    throw playtest::UsageError("cannot read the script " + path);
+  }
+  std::ostringstream text;
+  text << file.rdbuf();
+  return text.str();
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  try {
+    const playtest::Options options =
+        playtest::parseOptions({argv + 1, argv + argc}, PLAYTEST_DEFAULT_ASSETS);
+    const playtest::ParsedScript script = playtest::parseScript(readScript(options.script));
+    playtest::Runner runner(options, std::cout, std::cerr);
+    return runner.run(script);
+  } catch (const playtest::UsageError& error) {
+    std::cerr << "playtest: " << error.what() << '\n' << playtest::usage();
+  } catch (const std::exception& error) {
+    std::cerr << "playtest: " << error.what() << '\n';
+  }
+  return 2;
+}

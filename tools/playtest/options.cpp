@@ -1,0 +1,86 @@
+#include "options.h"
+
+#include <limits>
+
+#include "engine/wall_clock.h"
+#include "script.h"
+
+namespace playtest {
+
+namespace {
+
+engine::Size parseWindow(const std::string& text) {
+  const std::size_t x = text.find('x');
+  const auto width = parseInteger(text.substr(0, x));
+  const auto height = x == std::string::npos ? std::nullopt : parseInteger(text.substr(x + 1));
+  constexpr std::int64_t kLargest = 1 << 16;
+  if (!width || !height || *width <= 0 || *height <= 0 || *width > kLargest || *height > kLargest) {
+    throw UsageError("--window wants WIDTHxHEIGHT in pixels, as 1080x1920; got '" + text + "'");
+  }
+  return {static_cast<float>(*width), static_cast<float>(*height)};
+}
+
+std::uint32_t parseSeed(const std::string& text) {
+  const auto seed = parseInteger(text);
+  if (!seed || *seed < 0 || *seed > std::numeric_limits<std::uint32_t>::max()) {
+    throw UsageError("--seed wants a whole number from 0 to 4294967295; got '" + text + "'");
+  }
+  return static_cast<std::uint32_t>(*seed);
+}
+
+std::int64_t parseNow(const std::string& text) {
+  const auto millis = engine::parseLocalDateTime(text);
+  if (!millis) {
+    throw UsageError("--now wants a local time \"YYYY-MM-DD HH:MM:SS\"; got '" + text + "'");
+  }
+  return *millis;
+}
+
+}  // namespace
+
+Options parseOptions(const std::vector<std::string>& args,
+                     const std::filesystem::path& defaultAssets) {
+  Options options;
+  options.assets = defaultAssets;
+  std::string now = kDefaultNow;
+  std::optional<std::string> script;
+  for (std::size_t i = 0; i < args.size(); ++i) {
+    const std::string& arg = args[i];
+    if (arg.size() > 2 && arg.starts_with("--")) {
+      if (i + 1 == args.size()) {
+        throw UsageError(arg + " wants a value");
+      }
+      const std::string& value = args[++i];
+      if (arg == "--window") {
+        options.window = parseWindow(value);
+      } else if (arg == "--store") {
+        options.store = value;
+      } else if (arg == "--seed") {
+        options.seed = parseSeed(value);
+      } else if (arg == "--now") {
+        now = value;
+      } else if (arg == "--assets") {
+        options.assets = value;
+      } else {
+        throw UsageError("unknown option " + arg);
+      }
+    } else if (script) {
+      throw UsageError("one script at a time; got '" + *script + "' and '" + arg + "'");
+    } else {
+      script = arg;
+    }
+  }
+  if (!script) {
+    throw UsageError("no script given");
+  }
+  options.script = *script;
+  options.nowEpochMillis = parseNow(now);
+  return options;
+}
+
+std::string usage() {
+  return "usage: playtest [--window WxH] [--store FILE] [--seed N] "
+         "[--now \"YYYY-MM-DD HH:MM:SS\"] [--assets DIR] SCRIPT|-\n";
+}
+
+}  // namespace playtest

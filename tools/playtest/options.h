@@ -1,0 +1,37 @@
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <optional>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include "engine/geometry.h"
+
+namespace playtest {
+
+// A command line that cannot be followed; exit code 2.
+class UsageError : public std::runtime_error {
+ public:
+  using std::runtime_error::runtime_error;
+};
+
+inline constexpr const char* kDefaultNow = "2025-06-15 10:00:00";
+
+struct Options {
+  engine::Size window{1080, 1920};             // pixels
+  std::optional<std::filesystem::path> store;  // nothing: a fresh store removed at exit
+  std::uint32_t seed = 1;
+  std::int64_t nowEpochMillis = 0;  // the local wall clock at the start
+  std::filesystem::path assets;
+  std::string script;  // a file, or "-" for standard input
+};
+
+// Reads `playtest [options] SCRIPT`; throws UsageError naming the option that is wrong.
+Options parseOptions(const std::vector<std::string>& args,
+                     const std::filesystem::path& defaultAssets);
+
+std::string usage();
+
+}  // namespace playtest

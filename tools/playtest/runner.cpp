@@ -1,0 +1,618 @@
+#include "runner.h"
+
+#include <algorithm>
+#include <cstdlib>
+#include <limits>
+#include <sstream>
+#include <system_error>
+#include <type_traits>
+#include <utility>
+
+#include "app/GameState.h"
+#include "app/GlobalsTable.h"
+#include "bridge/Bannerly.h"
+#include "engine/director.h"
+#include "engine/scene.h"
+#include "engine/settings_store.h"
+#include "engine/wall_clock.h"
+
+namespace playtest {
+
+namespace {
+
+engine::Director& director() {
+  return engine::Director::instance();
+}
+
+std::string join(const std::vector<std::string>& items, std::string_view separator) {
+  std::string text;
+  for (std::size_t i = 0; i < items.size(); ++i) {
+    text += (i == 0 ? "" : std::string(separator)) + items[i];
+  }
+  return text;
+}
+
+std::string indent(const std::string& block) {
+  std::string text;
+  std::istringstream lines(block);
+  for (std::string line; std::getline(lines, line);) {
+    text += "  " + line + "\n";
+  }
+  return text;
+}
+
+Value storedValue(const engine::StoredValue& stored) {
+  struct Converter {
+    Value operator()(bool b) const { return b; }
+    Value operator()(std::int32_t i) const { return std::int64_t{i}; }
+    Value operator()(float f) const { return static_cast<double>(f); }
+    Value operator()(const std::string& s) const { return s; }
+  };
+  return std::visit(Converter{}, stored);
+}
+
+engine::StoredValue toStored(StoreType type, const std::string& text, int line) {
+  const auto misfit = [&](std::string_view what) {
+    return ScriptError(line, "store-put: '" + text + "' is not " + std::string(what));
+  };
+  switch (type) {
+    case StoreType::kBool:
+      if (text != "true" && text != "false") {
+        throw misfit("true or false");
+      }
+      return text == "true";
+    case StoreType::kInt: {
+      const auto value = parseInteger(text);
+      if (!value || *value != static_cast<std::int32_t>(*value)) {
+        throw misfit("a 32-bit int");
+      }
+      return static_cast<std::int32_t>(*value);
+    }
+    case StoreType::kFloat: {
+      const auto value = parseNumber(text);
+      if (!value) {
+        throw misfit("a number");
+      }
+      return static_cast<float>(*value);
+    }
+    case StoreType::kString:
+      break;
+  }
+  return text;
+}
+
+std::string musicStateName(engine::MusicState state) {
+  switch (state) {
+    case engine::MusicState::kPlaying:
+      return "playing";
+    case engine::MusicState::kPaused:
+      return "paused";
+    case engine::MusicState::kStopped:
+      break;
+  }
+  return "stopped";
+}
+
+std::string sizeText(engine::Size size) {
+  return formatNumber(size.width) + "x" + formatNumber(size.height);
+}
+
+// A global by name; sizes also answer to NAME.width and NAME.height.
+struct GlobalRef {
+  const GlobalEntry* entry = nullptr;
+  float engine::Size::*component = nullptr;
+};
+
+GlobalRef findGlobalRef(std::string_view name) {
+  if (const GlobalEntry* entry = findGlobal(name)) {
+    return {entry, nullptr};
+  }
+  for (const auto& [suffix, component] :
+       {std::pair{std::string_view(".width"), &engine::Size::width},
+        std::pair{std::string_view(".height"), &engine::Size::height}}) {
+    if (name.ends_with(suffix)) {
+      const GlobalEntry* entry = findGlobal(name.substr(0, name.size() - suffix.size()));
+      if (entry != nullptr && std::holds_alternative<engine::Size*>(entry->address)) {
+        return {entry, component};
+      }
+    }
+  }
+  return {};
+}
+
+std::vector<std::string> selectorsOf(const Query& query) {
+  if (query.kind == QueryKind::kNode || query.kind == QueryKind::kCount) {
+    return {query.argument};
+  }
+  return {};
+}
+
+const Query* queryOf(const Action& action) {
+  if (const auto* p = std::get_if<Print>(&action)) {
+    return &p->query;
+  }
+  if (const auto* l = std::get_if<Let>(&action)) {
+    return &l->query;
+  }
+  if (const auto* e = std::get_if<Expect>(&action)) {
+    return &e->condition.query;
+  }
+  if (const auto* u = std::get_if<Until>(&action)) {
+    return &u->condition.query;
+  }
+  return nullptr;
+}
+
+}  // namespace
+
+TemporaryDirectory::TemporaryDirectory() {
+  std::string pattern = (std::filesystem::temp_directory_path() / "playtest-XXXXXX").string();
+  if (mkdtemp(pattern.data()) == nullptr) {
+    throw std::system_error(errno, std::generic_category(), "cannot make a directory " + pattern);
+  }
+  path_ = pattern;
+}
+
+TemporaryDirectory::~TemporaryDirectory() {
+  std::error_code ignored;
+  std::filesystem::remove_all(path_, ignored);
+}
+
+Runner::Runner(const Options& options, std::ostream& out, std::ostream& err)
+    : out_(out), err_(err) {
+  if (!options.store) {
+    temporaryStore_.emplace();
+  }
+  engine::setSettings(engine::SettingsStore::open(
+      options.store.value_or(temporaryStore_ ? temporaryStore_->path() / "store.db" : "")));
+  auto audio = std::make_unique<engine::RecordingAudioEngine>();
+  audio_ = audio.get();
+  engine::setAudio(std::move(audio));
+  engine::setWallClock(std::make_unique<engine::VirtualWallClock>(options.nowEpochMillis));
+  engine::seedRandom(options.seed);
+  engine::assets().setAssetDir(options.assets);
+  if (const auto catalog = options.assets / "catalog.txt"; std::filesystem::exists(catalog)) {
+    engine::assets().loadCatalog(catalog);
+  }
+  director().setView(std::make_unique<engine::View>("playtest", options.window));
+}
+
+Runner::~Runner() {
+  // Scenes and the application go while the store they may write is still installed; the
+  // store file is closed before its directory is removed.
+  director().reset();
+  app_.reset();
+  engine::setSettings(engine::SettingsStore::inMemory());
+}
+
+int Runner::run(const ParsedScript& script) {
+  std::vector<ScriptError> errors = script.errors;
+  for (ScriptError& error : check(script)) {
+    errors.push_back(std::move(error));
+  }
+  std::stable_sort(errors.begin(), errors.end(),
+                   [](const ScriptError& a, const ScriptError& b) { return a.line() < b.line(); });
+  for (const ScriptError& error : errors) {
+    err_ << error.what() << '\n';
+  }
+  if (!errors.empty()) {
+    return 2;
+  }
+  int code = 0;
+  for (const Command& command : script.commands) {
+    try {
+      execute(command);
+    } catch (const ScriptError& error) {
+      err_ << error.what() << '\n';
+      code = 2;
+      break;
+    }
+  }
+  out_ << passed_ << " passed, " << failed_ << " failed\n";
+  return code != 0 ? code : failed_ > 0 ? 1 : 0;
+}
+
+std::vector<ScriptError> Runner::check(const ParsedScript& script) const {
+  std::vector<ScriptError> errors;
+  bool launched = false;
+  for (const Command& command : script.commands) {
+    const int line = command.line;
+    std::vector<std::string> selectors;
+    std::vector<std::string> globals;
+    if (const Query* query = queryOf(command.action)) {
+      selectors = selectorsOf(*query);
+      if (query->kind == QueryKind::kGlobal) {
+        globals.push_back(query->argument);
+      }
+    }
+    std::visit(
+        [&](const auto& action) {
+          using T = std::decay_t<decltype(action)>;
+          if constexpr (std::is_same_v<T, Tap> || std::is_same_v<T, Drag>) {
+            selectors.push_back(action.selector);
+          } else if constexpr (std::is_same_v<T, GlobalPut>) {
+            globals.push_back(action.name);
+          } else if constexpr (std::is_same_v<T, HostMethodPresence>) {
+            if (!simhost::SimHost::knowsMethod(action.method)) {
+              errors.emplace_back(line, "host: the host has no method '" + action.method + "'");
+            }
+          } else if constexpr (std::is_same_v<T, StorePut>) {
+            if (launched) {
+              errors.emplace_back(line, "store-put: only before launch");
+            }
+          } else if constexpr (std::is_same_v<T, Launch>) {
+            if (launched) {
+              errors.emplace_back(line, "launch: the game is already launched");
+            }
+            launched = true;
+          } else if constexpr (std::is_same_v<T, Background> || std::is_same_v<T, Foreground>) {
+            if (!launched) {
+              errors.emplace_back(line, "the game is not launched yet");
+            }
+          }
+        },
+        command.action);
+    for (const std::string& selector : selectors) {
+      if (selector.find("${") != std::string::npos) {
+        continue;  // checked when the line runs
+      }
+      try {
+        engine::parseSelector(selector);
+      } catch (const engine::AutomationError& error) {
+        errors.emplace_back(line, "bad selector " + selector + ": " + error.what());
+      }
+    }
+    for (const std::string& name : globals) {
+      if (findGlobalRef(name).entry == nullptr) {
+        errors.emplace_back(line, "no game global is named '" + name + "'");
+      }
+    }
+  }
+  return errors;
+}
+
+void Runner::execute(const Command& command) {
+  try {
+    std::visit([&](const auto& action) { perform(action, command); }, command.action);
+  } catch (const engine::AutomationError& error) {
+    throw ScriptError(command.line, error.what());
+  }
+}
+
+// --- Commands ---
+
+void Runner::perform(const HostOpenMode& a, const Command&) {
+  if (a.mode) {
+    host_.setOpenMode(*a.mode);
+  } else {
+    host_.setMethodPresent("isOpenFromList", false);
+  }
+}
+
+void Runner::perform(const HostText& a, const Command& c) {
+  std::string text = expand(a.text, variables_, c.line);
+  switch (a.which) {
+    case HostText::Which::kInterstitial:
+      host_.setInterstitialAnswer(std::move(text));
+      break;
+    case HostText::Which::kIcon:
+      host_.setIconAnswer(std::move(text));
+      break;
+    case HostText::Which::kBannerHeight:
+      host_.setBannerHeightAnswer(std::move(text));
+      break;
+  }
+}
+
+void Runner::perform(const HostMethodPresence& a, const Command&) {
+  host_.setMethodPresent(a.method, a.present);
+}
+
+void Runner::perform(const StorePut& a, const Command& c) {
+  engine::StoredValue value = toStored(a.type, resolve(a.value, variables_, c.line), c.line);
+  engine::settings().set(expand(a.key, variables_, c.line), std::move(value));
+  engine::settings().flush();
+}
+
+void Runner::perform(const GlobalPut& a, const Command& c) {
+  setGlobal(a.name, resolve(a.value, variables_, c.line), c.line);
+}
+
+void Runner::perform(const Launch&, const Command&) {
+  app_ = std::make_unique<GameApplication>();
+  app_->initSurfaceAttributes();
+  app_->applicationDidFinishLaunching();
+}
+
+void Runner::perform(const Wait& a, const Command&) {
+  // Frames add up to the interval within a microsecond, so that much short still counts.
+  const engine::Time start = director().now();
+  const engine::Time target = engine::Time::seconds(a.seconds) - engine::Time::micros(1);
+  while (director().now() - start < target) {
+    automation_.advanceFrames(1);
+  }
+}
+
+void Runner::perform(const Until& a, const Command& c) {
+  const std::vector<std::string> expected = resolveAll(a.condition.values, c.line);
+  std::string got;
+  const auto took = automation_.runUntil(
+      [&] {
+        got = formatValue(evaluate(a.condition.query, c.line));
+        return holds(got, a.condition.op, expected);
+      },
+      engine::Time::seconds(a.withinSeconds));
+  if (took) {
+    ++passed_;
+    out_ << "line " << c.line << ": until " << a.condition.source << ": took "
+         << formatNumber(took->asSeconds()) << " s\n";
+  } else {
+    reportFailure(
+        c, "until " + a.condition.source + " within " + formatNumber(a.withinSeconds) + " s", got);
+  }
+}
+
+void Runner::perform(const Tap& a, const Command& c) {
+  automation_.tap(expand(a.selector, variables_, c.line, true));
+}
+
+void Runner::perform(const Drag& a, const Command& c) {
+  automation_.drag(expand(a.selector, variables_, c.line, true), {a.dx, a.dy});
+}
+
+void Runner::perform(const TouchAt& a, const Command&) {
+  // The content layer sits at the layer offset, at scale 1.
+  automation_.touch({a.x + GameLayerPositionX, a.y + GameLayerPositionY});
+}
+
+void Runner::perform(const Key& a, const Command&) {
+  automation_.key(a.code);
+}
+
+void Runner::perform(const Background&, const Command&) {
+  app_->applicationDidEnterBackground();
+}
+
+void Runner::perform(const Foreground&, const Command&) {
+  app_->applicationWillEnterForeground();
+}
+
+void Runner::perform(const Native& a, const Command&) {
+  if (a.soundOn) {
+    Java_org_stylegame_app_AppActivity_soundOn();
+  } else {
+    Java_org_stylegame_app_AppActivity_soundOff();
+  }
+}
+
+void Runner::perform(const Sdk& a, const Command&) {
+  switch (a.event) {
+    case Sdk::Event::kRewardLoaded:
+      host_.deliverReward(simhost::RewardEvent::kLoaded);
+      break;
+    case Sdk::Event::kRewardFailed:
+      host_.deliverReward(simhost::RewardEvent::kFailedToLoad);
+      break;
+    case Sdk::Event::kRewardEarned:
+      host_.deliverReward(simhost::RewardEvent::kEarned);
+      break;
+  }
+}
+
+void Runner::perform(const Mark&, const Command&) {
+  callsMark_ = host_.calls().size();
+  effectsMark_ = audio_->effectsPlayed().size();
+}
+
+void Runner::perform(const Print& a, const Command& c) {
+  report(c, a.query.source, " = ", formatValue(evaluate(a.query, c.line)));
+}
+
+void Runner::perform(const Let& a, const Command& c) {
+  variables_[a.name] = formatValue(evaluate(a.query, c.line));
+}
+
+void Runner::perform(const Dump&, const Command& c) {
+  report(c, "dump", " = ", automation_.dumpTree());
+}
+
+void Runner::perform(const Expect& a, const Command& c) {
+  const std::string got = formatValue(evaluate(a.condition.query, c.line));
+  if (holds(got, a.condition.op, resolveAll(a.condition.values, c.line))) {
+    ++passed_;
+  } else {
+    reportFailure(c, "expect " + a.condition.source, got);
+  }
+}
+
+void Runner::perform(const Screenshot&, const Command& c) {
+  throw ScriptError(c.line,
+                    "screenshot: screenshots need the desktop renderer, and this build "
+                    "runs headless");
+}
+
+// --- Queries ---
+
+Value Runner::evaluate(const Query& query, int line) const {
+  switch (query.kind) {
+    case QueryKind::kScene: {
+      const engine::Scene* scene = director().runningScene();
+      return scene != nullptr ? scene->screenName() : "none";
+    }
+    case QueryKind::kStack: {
+      std::vector<std::string> names;
+      for (const engine::Scene* scene : director().sceneStack()) {
+        names.push_back(scene->screenName());
+      }
+      return join(names, ",");
+    }
+    case QueryKind::kEnded:
+      return director().hasEnded();
+    case QueryKind::kTime:
+      return static_cast<double>(engine::wallClock().epochMillis()) / 1000.0;
+    case QueryKind::kStore: {
+      const auto stored = engine::settings().get(expand(query.argument, variables_, line));
+      return stored ? storedValue(*stored) : Value{};
+    }
+    case QueryKind::kGlobal:
+      return global(query.argument, line);
+    case QueryKind::kNode:
+      return nodeProperty(query, line);
+    case QueryKind::kCount:
+      return static_cast<std::int64_t>(
+          automation_.findAll(expand(query.argument, variables_, line, true)).size());
+    case QueryKind::kCalled: {
+      const std::string wanted = expand(query.argument, variables_, line);
+      const bool withArgs = wanted.find('(') != std::string::npos;
+      const auto calls = callsSinceMark();
+      return static_cast<std::int64_t>(
+          std::count_if(calls.begin(), calls.end(), [&](const std::string& call) {
+            return withArgs ? call == wanted : call.substr(0, call.find('(')) == wanted;
+          }));
+    }
+    case QueryKind::kCalls:
+      return join(callsSinceMark(), "\n");
+    case QueryKind::kPlayed: {
+      const auto effects = effectsSinceMark();
+      return static_cast<std::int64_t>(
+          std::count(effects.begin(), effects.end(), expand(query.argument, variables_, line)));
+    }
+    case QueryKind::kSounds:
+      return join(effectsSinceMark(), ",");
+    case QueryKind::kMusic:
+      return audio_->musicFile().empty() ? "none" : audio_->musicFile();
+    case QueryKind::kMusicState:
+      return musicStateName(audio_->musicState());
+    case QueryKind::kEffectsPaused:
+      return audio_->effectsPaused();
+    case QueryKind::kMusicVolume:
+      return static_cast<double>(audio_->backgroundMusicVolume());
+    case QueryKind::kEffectsVolume:
+      return static_cast<double>(audio_->effectsVolume());
+    case QueryKind::kScreenName: {
+      const std::string& name = host_.analytics().screenName();
+      return name.empty() ? "none" : name;
+    }
+  }
+  return {};
+}
+
+Value Runner::nodeProperty(const Query& query, int line) const {
+  const std::string selector = expand(query.argument, variables_, line, true);
+  // A node that is not there yet reads as absent, so that until can wait for it.
+  if (query.property != "exists" && automation_.findOne(selector) == nullptr) {
+    return {};
+  }
+  return automation_.property(selector, query.property);
+}
+
+Value Runner::global(const std::string& name, int line) const {
+  const GlobalRef ref = findGlobalRef(name);
+  if (ref.entry == nullptr) {
+    throw ScriptError(line, "no game global is named '" + name + "'");
+  }
+  struct Reader {
+    float engine::Size::*component;
+    Value operator()(const bool* b) const { return *b; }
+    Value operator()(const int* i) const { return std::int64_t{*i}; }
+    Value operator()(const std::int64_t* i) const { return *i; }
+    Value operator()(const float* f) const { return static_cast<double>(*f); }
+    Value operator()(const engine::Size* s) const {
+      return component ? Value{static_cast<double>(s->*component)} : Value{sizeText(*s)};
+    }
+    Value operator()(const char* const* text) const {
+      return *text != nullptr ? std::string(*text) : "none";
+    }
+  };
+  return std::visit(Reader{ref.component}, ref.entry->address);
+}
+
+void Runner::setGlobal(const std::string& name, const std::string& value, int line) {
+  const GlobalRef ref = findGlobalRef(name);
+  const auto misfit = [&](std::string_view what) {
+    return ScriptError(
+        line, "global-put: " + name + " takes " + std::string(what) + ", got '" + value + "'");
+  };
+  const auto number = [&](std::string_view text) {
+    const auto n = parseNumber(text);
+    if (!n) {
+      throw misfit("a number");
+    }
+    return static_cast<float>(*n);
+  };
+  const auto integer = [&]<typename T>(T*) {
+    const auto n = parseInteger(value);
+    if (!n || *n < std::numeric_limits<T>::min() || *n > std::numeric_limits<T>::max()) {
+      throw misfit("a whole number");
+    }
+    return static_cast<T>(*n);
+  };
+  std::visit(
+      [&](auto* address) {
+        using T = std::remove_pointer_t<decltype(address)>;
+        if constexpr (std::is_same_v<T, bool>) {
+          if (value != "true" && value != "false") {
+            throw misfit("true or false");
+          }
+          *address = value == "true";
+        } else if constexpr (std::is_same_v<T, int> || std::is_same_v<T, std::int64_t>) {
+          *address = integer(address);
+        } else if constexpr (std::is_same_v<T, float>) {
+          *address = number(value);
+        } else if constexpr (std::is_same_v<T, engine::Size>) {
+          const std::size_t x = value.find('x');
+          if (ref.component != nullptr) {
+            address->*ref.component = number(value);
+          } else if (x == std::string::npos) {
+            throw misfit("a size WIDTHxHEIGHT");
+          } else {
+            *address = {number(std::string_view(value).substr(0, x)),
+                        number(std::string_view(value).substr(x + 1))};
+          }
+        } else {
+          *address = texts_.emplace_back(value).c_str();
+        }
+      },
+      ref.entry->address);
+}
+
+std::vector<std::string> Runner::callsSinceMark() const {
+  std::vector<std::string> calls = host_.calls();
+  calls.erase(calls.begin(), calls.begin() + static_cast<std::ptrdiff_t>(callsMark_));
+  return calls;
+}
+
+std::vector<std::string> Runner::effectsSinceMark() const {
+  std::vector<std::string> effects = audio_->effectsPlayed();
+  effects.erase(effects.begin(), effects.begin() + static_cast<std::ptrdiff_t>(effectsMark_));
+  return effects;
+}
+
+std::vector<std::string> Runner::resolveAll(const std::vector<Operand>& operands, int line) const {
+  std::vector<std::string> texts;
+  for (const Operand& operand : operands) {
+    texts.push_back(resolve(operand, variables_, line));
+  }
+  return texts;
+}
+
+// --- Output ---
+
+void Runner::report(const Command& command, const std::string& head, std::string_view separator,
+                    const std::string& value) {
+  out_ << "line " << command.line << ": " << head;
+  if (value.find('\n') == std::string::npos) {
+    out_ << separator << value << '\n';
+  } else {
+    out_ << ":\n" << indent(value);
+  }
+}
+
+void Runner::reportFailure(const Command& command, const std::string& what,
+                           const std::string& got) {
+  ++failed_;
+  report(command, what + " failed, got", " ", got);
+  out_ << "  running scene:\n" << indent(indent(automation_.dumpTree()));
+}
+
+}  // namespace playtest

@@ -1,0 +1,103 @@
+#pragma once
+
+#include <filesystem>
+#include <list>
+#include <memory>
+#include <optional>
+#include <ostream>
+#include <string>
+#include <vector>
+
+#include "app/GameApplication.h"
+#include "engine/audio.h"
+#include "engine/automation.h"
+#include "host/SimHost.h"
+#include "options.h"
+#include "script.h"
+
+namespace playtest {
+
+// A directory of its own for a store that lives only as long as the run.
+class TemporaryDirectory {
+ public:
+  TemporaryDirectory();
+  ~TemporaryDirectory();
+  TemporaryDirectory(const TemporaryDirectory&) = delete;
+  TemporaryDirectory& operator=(const TemporaryDirectory&) = delete;
+  const std::filesystem::path& path() const { return path_; }
+
+ private:
+  std::filesystem::path path_;
+};
+
+// Runs the real game on the virtual clock with the simulated host and replays a script.
+// One per process: it installs the process's store, audio, wall clock, view and host.
+class Runner {
+ public:
+  // Throws std::exception when the store or the asset catalog cannot be read.
+  Runner(const Options& options, std::ostream& out, std::ostream& err);
+  ~Runner();
+  Runner(const Runner&) = delete;
+  Runner& operator=(const Runner&) = delete;
+
+  // Carries out the script and prints the summary: 0 when every check held, 1 when one failed,
+  // 2 for a script error (a malformed script runs nothing).
+  int run(const ParsedScript& script);
+
+ private:
+  // Errors that can be told before anything runs: selectors, globals, host methods, order.
+  std::vector<ScriptError> check(const ParsedScript& script) const;
+  void execute(const Command& command);
+
+  void perform(const HostOpenMode& a, const Command& c);
+  void perform(const HostText& a, const Command& c);
+  void perform(const HostMethodPresence& a, const Command& c);
+  void perform(const StorePut& a, const Command& c);
+  void perform(const GlobalPut& a, const Command& c);
+  void perform(const Launch& a, const Command& c);
+  void perform(const Wait& a, const Command& c);
+  void perform(const Until& a, const Command& c);
+  void perform(const Tap& a, const Command& c);
+  void perform(const Drag& a, const Command& c);
+  void perform(const TouchAt& a, const Command& c);
+  void perform(const Key& a, const Command& c);
+  void perform(const Background& a, const Command& c);
+  void perform(const Foreground& a, const Command& c);
+  void perform(const Native& a, const Command& c);
+  void perform(const Sdk& a, const Command& c);
+  void perform(const Mark& a, const Command& c);
+  void perform(const Print& a, const Command& c);
+  void perform(const Let& a, const Command& c);
+  void perform(const Dump& a, const Command& c);
+  void perform(const Expect& a, const Command& c);
+  void perform(const Screenshot& a, const Command& c);
+
+  Value evaluate(const Query& query, int line) const;
+  Value nodeProperty(const Query& query, int line) const;
+  Value global(const std::string& name, int line) const;
+  void setGlobal(const std::string& name, const std::string& value, int line);
+  std::vector<std::string> callsSinceMark() const;
+  std::vector<std::string> effectsSinceMark() const;
+  std::vector<std::string> resolveAll(const std::vector<Operand>& operands, int line) const;
+
+  // Prints "line N: HEAD SEPARATOR VALUE"; a value of several lines goes below, indented.
+  void report(const Command& command, const std::string& head, std::string_view separator,
+              const std::string& value);
+  void reportFailure(const Command& command, const std::string& what, const std::string& got);
+
+  std::ostream& out_;
+  std::ostream& err_;
+  std::optional<TemporaryDirectory> temporaryStore_;
+  engine::RecordingAudioEngine* audio_ = nullptr;  // owned by the engine
+  simhost::SimHost host_;
+  engine::Automation automation_;
+  std::unique_ptr<GameApplication> app_;
+  Variables variables_;
+  std::list<std::string> texts_;  // storage of texts put into text globals
+  std::size_t callsMark_ = 0;
+  std::size_t effectsMark_ = 0;
+  int passed_ = 0;
+  int failed_ = 0;
+};
+
+}  // namespace playtest
