@@ -65,10 +65,13 @@ struct Affine {
   constexpr Vec2 apply(Vec2 p) const { return {a * p.x + c * p.y + tx, b * p.x + d * p.y + ty}; }
   // This transform applied after `inner`.
   constexpr Affine after(const Affine& inner) const {
-    return {a * inner.a + c * inner.b,         b * inner.a + d * inner.b,
-            a * inner.c + c * inner.d,         b * inner.c + d * inner.d,
-            a * inner.tx + c * inner.ty + tx,  b * inner.tx + d * inner.ty + ty};
+    return {a * inner.a + c * inner.b,        b * inner.a + d * inner.b,
+            a * inner.c + c * inner.d,        b * inner.c + d * inner.d,
+            a * inner.tx + c * inner.ty + tx, b * inner.tx + d * inner.ty + ty};
   }
+  constexpr float determinant() const { return a * d - b * c; }
+  // Throws std::domain_error for a transform that flattens the plane (determinant 0), as a zero
+  // scale does.
   Affine inverse() const;
   // Axis-aligned box of a rectangle after the transform.
   Rect applyToRect(const Rect& r) const;
