@@ -1,6 +1,6 @@
 // The settings store's flush against the simplest durable alternative.
 //
-// The game keeps about 400 keys (Part 1.1) and flushes after each small group of writes,
+// The game keeps about 400 keys and flushes after each small group of writes,
 // most often one changed key. The baseline is what a store that rewrites a whole file would
 // do for the same flush: serialise the 400 keys, write them to a temp file, fsync it, rename
 // it over the target and fsync the folder. The store's flush must not be slower than that.
@@ -60,7 +60,7 @@ class BenchDir {
   fs::path path_;
 };
 
-// 400 keys shaped like the game's (Part 1.1): 320 unlock flags, level counters, the profile.
+// 400 keys shaped like the game's: 320 unlock flags, level counters, the profile.
 ValueMap gameKeys() {
   ValueMap values;
   char name[64];
