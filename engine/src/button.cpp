@@ -59,8 +59,8 @@ void Button::onExit() {
 }
 
 bool Button::hits(const Touch& touch) const {
-  const Vec2 local = convertToNodeSpace(touch.location);
-  return Rect{{0, 0}, contentSize()}.contains(local);
+  // The world box needs no inverse, so a button squashed to zero scale mid-flip is simply missed.
+  return worldBoundingBox().contains(touch.location);
 }
 
 bool Button::touchBegan(const Touch& touch) {

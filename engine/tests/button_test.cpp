@@ -108,6 +108,8 @@ INSTANTIATE_TEST_SUITE_P(
                                       [](Button&, Node& holder) { holder.setVisible(false); }},
                       UnpressableCase{"Disabled", ButtonTest::kInside,
                                       [](Button& b, Node&) { b.setEnabled(false); }},
+                      UnpressableCase{"ScaledToNothing", ButtonTest::kInside,
+                                      [](Button& b, Node&) { b.setScale(0); }},
                       UnpressableCase{"TouchOff", ButtonTest::kInside,
                                       [](Button& b, Node&) { b.setTouchEnabled(false); }},
                       UnpressableCase{"LeftTheScene", ButtonTest::kInside,

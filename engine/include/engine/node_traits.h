@@ -4,7 +4,7 @@
 
 namespace engine {
 
-// A node that shows a share of itself, 0..100.
+// A node that shows a fill percentage (0..100), such as a progress bar.
 class HasPercentage {
  public:
   virtual ~HasPercentage() = default;
@@ -12,11 +12,11 @@ class HasPercentage {
   virtual float percentage() const = 0;
 };
 
-// A node whose picture can be swapped by file name.
+// A node whose picture can be swapped by file name, such as a sprite.
 class HasPicture {
  public:
   virtual ~HasPicture() = default;
-  virtual void setPicture(const std::string& file) = 0;
+  virtual void setPicture(const std::string& fileName) = 0;
 };
 
 }  // namespace engine
