@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <ostream>
 #include <vector>
 
 #include "scene_fixture.h"
@@ -86,6 +87,10 @@ struct UnpressableCase {
   Vec2 at;
   void (*makeUnpressable)(Button& button, Node& holder);
 };
+
+void PrintTo(const UnpressableCase& c, std::ostream* os) {
+  *os << c.name;
+}
 
 class UnpressableButton : public ButtonTest,
                           public ::testing::WithParamInterface<UnpressableCase> {};

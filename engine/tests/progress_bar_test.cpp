@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <ostream>
+
 #include "engine/assets.h"
 
 namespace engine {
@@ -38,6 +40,10 @@ struct FillCase {
   float percent;
   Rect shown;  // of the 400 x 40 picture
 };
+
+void PrintTo(const FillCase& c, std::ostream* os) {
+  *os << c.name;
+}
 
 class ProgressBarFill : public ProgressBarTest, public ::testing::WithParamInterface<FillCase> {};
 

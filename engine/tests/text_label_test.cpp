@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <ostream>
 #include <stdexcept>
 #include <vector>
 
@@ -16,6 +17,10 @@ struct MetricCase {
   Size size;
   std::vector<std::string> lines;
 };
+
+void PrintTo(const MetricCase& c, std::ostream* os) {
+  *os << c.name;
+}
 
 class TextLabelMetric : public ::testing::TestWithParam<MetricCase> {};
 
