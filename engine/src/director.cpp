@@ -234,10 +234,11 @@ void Director::exitTop() {
 }
 
 void Director::releaseAll() {
-  pending_.clear();
   while (!stack_.empty()) {
     exitTop();
   }
+  // Cleared last: an exiting scene may still ask for a change.
+  pending_.clear();
 }
 
 // --- Frame loop ---
