@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "engine/scene.h"
+#include "engine/wall_clock.h"
 #include "test_support.h"
 
 namespace engine {
@@ -238,6 +239,18 @@ TEST_F(DirectorTest, AnExplicitStepRestartsTheIntervalCount) {
     director().step();
   }
   EXPECT_EQ(director().now(), Time::micros(1'000'100));
+}
+
+TEST_F(DirectorTest, TheVirtualWallClockFollowsTheFrameClock) {
+  director().step(Time::seconds(3));
+  const VirtualWallClock clock(1'700'000'000'000);
+  for (int i = 0; i < 90; ++i) {
+    director().step();
+  }
+  EXPECT_EQ(clock.epochMillis(), 1'700'000'001'500);
+  director().stopAnimation();
+  director().step();
+  EXPECT_EQ(clock.epochMillis(), 1'700'000'001'500);
 }
 
 TEST_F(DirectorTest, AStoppedLoopStandsStill) {
