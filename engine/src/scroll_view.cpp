@@ -10,6 +10,7 @@ namespace engine {
 
 namespace {
 
+// A tag of the view's own, so stopping a scroll leaves other actions on the container alone.
 constexpr int kScrollActionTag = 0x5C2011;
 
 }  // namespace
