@@ -181,7 +181,8 @@ TEST_F(DirectorSceneTest, PoppingTheLastSceneEndsTheLoop) {
   director().step();
   director().step(Time::seconds(1));
   EXPECT_EQ(director().now(), stoppedAt);
-  EXPECT_THROW(director().pushScene(scene("late")), std::logic_error);
+  director().pushScene(scene("late"));
+  EXPECT_TRUE(director().sceneStack().empty()) << "a change after the end is dropped";
 }
 
 TEST_F(DirectorSceneTest, EndFromInsideAFrameReleasesTheScenesWhenTheFrameIsDone) {
@@ -197,21 +198,24 @@ TEST_F(DirectorSceneTest, EndFromInsideAFrameReleasesTheScenesWhenTheFrameIsDone
   EXPECT_EQ(log, (std::vector<std::string>{"enter a", "exit a"}));
 }
 
-TEST_F(DirectorSceneTest, BadChangesAreRejectedAndLeaveTheStackWhole) {
-  EXPECT_THROW(director().popScene(), std::logic_error);
-  EXPECT_THROW(director().runWithScene(nullptr), std::invalid_argument);
+TEST_F(DirectorSceneTest, BadChangesAreDroppedAndLeaveTheStackWhole) {
+  director().popScene();
+  director().runWithScene(nullptr);
   auto a = scene("a");
   director().runWithScene(a);
-  EXPECT_THROW(director().pushScene(a), std::invalid_argument);
-  EXPECT_THROW(director().replaceScene(nullptr), std::invalid_argument);
+  director().pushScene(a);
+  director().replaceScene(nullptr);
   auto b = scene("b");
   director().pushScene(b);
-  EXPECT_THROW(director().pushScene(b), std::invalid_argument);
+  director().pushScene(b);
+  director().step();
+  EXPECT_EQ(director().sceneStack(), stack({a, b}));
   director().popScene();
   director().popScene();
-  EXPECT_THROW(director().popScene(), std::logic_error) << "two pops already empty the stack";
+  director().popScene();  // two pops already empty the stack
   director().step();
   EXPECT_TRUE(director().hasEnded());
+  EXPECT_EQ(log, (std::vector<std::string>{"enter a", "enter b", "exit b", "exit a"}));
 }
 
 // --- Frame loop ---
