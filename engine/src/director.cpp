@@ -2,11 +2,13 @@
 
 #include <algorithm>
 #include <cmath>
+#include <iostream>
 #include <stdexcept>
 #include <string>
 
 #include "engine/node.h"
 #include "engine/scene.h"
+#include "engine/wall_clock.h"
 
 namespace engine {
 
@@ -74,6 +76,11 @@ Director::Director() : defaultView_("default", {640, 1136}) {
   // Built first so that they outlive the director's scenes, whose nodes unregister from them.
   engine::scheduler();
   engine::actionManager();
+  setVirtualTimeSource([this] { return now_; });
+}
+
+Director::~Director() {
+  setVirtualTimeSource(nullptr);
 }
 
 void Director::reset() {
@@ -146,23 +153,28 @@ std::vector<Scene*> Director::sceneStack() const {
 }
 
 void Director::request(ChangeKind kind, ScenePtr scene) {
+  // A change that cannot be served is dropped with a message: throwing here would unwind
+  // through the frame loop from whatever callback asked for it.
   if (ended_) {
-    throw std::logic_error("scene change after the loop has ended");
+    return;  // the loop is over; timers of the ending frame may still ask
   }
   if (kind == ChangeKind::kPop) {
     if (depthAfterPendingChanges() == 0) {
-      throw std::logic_error("popScene: no scene to pop");
+      std::cerr << "director: popScene ignored, no scene to pop\n";
+      return;
     }
   } else {
     if (!scene) {
-      throw std::invalid_argument("scene change to a null scene");
+      std::cerr << "director: scene change to a null scene ignored\n";
+      return;
     }
     const bool onStack =
         std::any_of(stack_.begin(), stack_.end(), [&](const ScenePtr& s) { return s == scene; });
     const bool asked = std::any_of(pending_.begin(), pending_.end(),
                                    [&](const SceneChange& c) { return c.scene == scene; });
     if (onStack || asked) {
-      throw std::invalid_argument("scene change to a scene that is already on the stack");
+      std::cerr << "director: scene change to a scene already on the stack ignored\n";
+      return;
     }
   }
   pending_.push_back({kind, std::move(scene)});
@@ -234,10 +246,11 @@ void Director::exitTop() {
 }
 
 void Director::releaseAll() {
-  pending_.clear();
   while (!stack_.empty()) {
     exitTop();
   }
+  // Cleared last: an exiting scene may still ask for a change.
+  pending_.clear();
 }
 
 // --- Frame loop ---

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <numbers>
 
 #include "engine/action_manager.h"
@@ -238,7 +239,14 @@ Affine Node::nodeToWorldTransform() const {
 }
 
 Vec2 Node::convertToNodeSpace(Vec2 world) const {
-  return nodeToWorldTransform().inverse().apply(world);
+  const Affine toWorld = nodeToWorldTransform();
+  if (toWorld.determinant() == 0) {
+    // A node collapsed to zero scale has no inside: no point maps into it, so no hit test
+    // against the result can succeed.
+    constexpr float nan = std::numeric_limits<float>::quiet_NaN();
+    return {nan, nan};
+  }
+  return toWorld.inverse().apply(world);
 }
 
 Vec2 Node::convertToWorldSpace(Vec2 local) const {
