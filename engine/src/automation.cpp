@@ -251,6 +251,11 @@ Selector parseSelector(std::string_view text) {
   return SelectorParser(text).parse();
 }
 
+bool isNodeProperty(std::string_view name) {
+  return std::any_of(std::begin(kProperties), std::end(kProperties),
+                     [&](const PropertyReader& p) { return p.name == name; });
+}
+
 bool matchesPattern(std::string_view pattern, std::string_view text) {
   // Greedy with one backtrack point: the last `*` seen absorbs one more character on a mismatch.
   std::size_t p = 0;

@@ -69,7 +69,7 @@ TEST_F(SimHostTest, TheGameFindsEveryMethodItCalls) {
       "bannerHeight()",
       "showRectangleBanner(1)",
       "rectangleBannerHide()",
-      "showIconAd(0,0,0,0)",
+      "showIconAd(0,1136,0,0)",  // no view: the window is the design, top measured downwards
   };
   EXPECT_EQ(host.calls(), expected);
 }

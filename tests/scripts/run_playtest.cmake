@@ -1,8 +1,10 @@
 # Runs playtest on one or more scripts in turn and checks each exit code and, when given, the
 # output: a plain ctest run can tell pass from fail, not a failed check (1) from a script
 # error (2).
-#   -DPLAYTEST=exe -DSCRIPTS=a.play;b.play [-DOPTIONS=...] [-DSTORE=file] [-DSTDIN=ON]
-#   [-DEXPECTED_CODE=N] [-DEXPECTED_OUTPUT=regex]
+#   -DPLAYTEST=exe -DSCRIPTS=a.play|b.play [-DOPTIONS=--window|1536x2048] [-DSTORE=file]
+#   [-DSTDIN=ON] [-DEXPECTED_CODE=N] [-DEXPECTED_OUTPUT=regex]
+string(REPLACE "|" ";" SCRIPTS "${SCRIPTS}")
+string(REPLACE "|" ";" OPTIONS "${OPTIONS}")
 if(NOT DEFINED EXPECTED_CODE)
   set(EXPECTED_CODE 0)
 endif()

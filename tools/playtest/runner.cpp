@@ -224,6 +224,9 @@ std::vector<ScriptError> Runner::check(const ParsedScript& script) const {
       if (query->kind == QueryKind::kGlobal) {
         globals.push_back(query->argument);
       }
+      if (query->kind == QueryKind::kNode && !engine::isNodeProperty(query->property)) {
+        errors.emplace_back(line, "unknown node property '" + query->property + "'");
+      }
     }
     std::visit(
         [&](const auto& action) {
@@ -259,7 +262,7 @@ std::vector<ScriptError> Runner::check(const ParsedScript& script) const {
       try {
         engine::parseSelector(selector);
       } catch (const engine::AutomationError& error) {
-        errors.emplace_back(line, "bad selector " + selector + ": " + error.what());
+        errors.emplace_back(line, error.what());
       }
     }
     for (const std::string& name : globals) {

@@ -47,6 +47,8 @@ struct Selector {
 Selector parseSelector(std::string_view text);
 // Whole-string match of `text` against `pattern`, where `*` matches any run of characters.
 bool matchesPattern(std::string_view pattern, std::string_view text);
+// Whether Automation::property reads a property of that name.
+bool isNodeProperty(std::string_view name);
 
 // Drives the running scene as a player would: every touch and key goes through the event
 // dispatcher's queue and is delivered by Director::step, so input guards and hit tests apply.
