@@ -17,17 +17,23 @@ class AssetError : public std::runtime_error {
 };
 
 // Where pictures come from: a PNG in the asset folder gives its own size; otherwise the
-// catalog (one "file width height" line per picture) gives it.
+// catalog (one "file width height" line per picture) gives it. File names are paths relative to
+// the asset folder; one that is absolute or has a ".." part throws AssetError.
 class Assets {
  public:
   void setAssetDir(std::filesystem::path dir);
   const std::filesystem::path& assetDir() const { return dir_; }
-  // Reads a catalog file; throws AssetError naming the file and line on a malformed line.
+  // Reads a catalog file, in full or not at all; throws AssetError naming the file and line on a
+  // malformed line. The file name may hold blanks: the last two fields are the size. Lines
+  // starting with '#' and blank lines are skipped.
   void loadCatalog(const std::filesystem::path& catalog);
+  // Throws AssetError for a size that is not positive.
   void addToCatalog(const std::string& file, Size size);
+  // Forgets the asset folder and the catalog.
   void clear();
 
-  // Size of a picture; throws AssetError naming the file when neither source knows it.
+  // Size of a picture; throws AssetError naming the file when neither source knows it or when
+  // its PNG header is broken.
   Size pictureSize(const std::string& file) const;
   bool knowsPicture(const std::string& file) const;
   // The full path of an asset file in the asset folder, when it exists there.
@@ -48,7 +54,7 @@ struct Texture {
 // Loaded pictures by file name.
 class TextureCache {
  public:
-  // Loads through assets(); throws AssetError for an unknown picture.
+  // Loads through assets() on first use; throws AssetError for an unknown picture.
   const Texture& load(const std::string& file);
   bool contains(const std::string& file) const;
   std::size_t size() const { return textures_.size(); }
@@ -67,6 +73,7 @@ struct SpriteFrame {
 // Named frames, each a rectangle of a loaded picture.
 class SpriteFrameCache {
  public:
+  // Replaces a frame of the same name.
   void add(SpriteFrame frame);
   const SpriteFrame* find(const std::string& name) const;
   std::size_t size() const { return frames_.size(); }

@@ -30,7 +30,8 @@ class AudioEngine {
 
 enum class MusicState { kStopped, kPlaying, kPaused };
 
-// Plays nothing; keeps the state a player would hear and records every call.
+// Plays nothing; keeps the state a player would hear and records every command (queries are not
+// recorded). Volumes are clamped to [0, 1]; the call log keeps the value the caller asked for.
 class RecordingAudioEngine : public AudioEngine {
  public:
   struct Call {
@@ -59,6 +60,7 @@ class RecordingAudioEngine : public AudioEngine {
   std::vector<std::string> effectsPlayed() const;
   const std::string& musicFile() const { return musicFile_; }
   MusicState musicState() const { return musicState_; }
+  bool musicLoops() const { return musicLoops_; }
   bool effectsPaused() const { return effectsPaused_; }
 
  private:
@@ -74,6 +76,7 @@ class RecordingAudioEngine : public AudioEngine {
 
 // The process's audio engine; a recording one until the host installs another.
 AudioEngine& audio();
+// Null puts back a fresh recording engine.
 void setAudio(std::unique_ptr<AudioEngine> engine);
 
 }  // namespace engine

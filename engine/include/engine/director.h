@@ -18,11 +18,21 @@ class Node;
 class Scene;
 using ScenePtr = std::shared_ptr<Scene>;
 
+enum class HiddenNodes { kSkip, kInclude };
+
+// The nodes of `root`'s tree in the order a renderer draws them: by global z-order, then by the
+// tree walk (children with negative local z, the node, the other children), siblings of equal z
+// in order of addition. With kSkip an invisible node and its subtree are left out.
+std::vector<Node*> drawOrder(Node& root, HiddenNodes hidden = HiddenNodes::kSkip);
+// `node`'s children by local z-order, equal ones in order of addition.
+std::vector<Node*> childrenByZOrder(const Node& node);
+
 // The frame loop on a virtual clock and the scene stack. One per process.
 //
 // A frame, step(): drain the task queue, dispatch queued input, run timers, run actions, then
-// carry out the scene change requested during the frame. Scenes covered by a pushed scene keep
-// their timers and actions running; only the top scene receives input.
+// carry out the scene changes requested since the last frame, in the order they were asked for.
+// Scenes covered by a pushed scene keep their timers and actions running; only the top scene
+// receives input.
 class Director {
  public:
   static Director& instance();
@@ -37,14 +47,17 @@ class Director {
 
   View* view() const { return view_.get(); }
   void setView(std::unique_ptr<View> view);
+  // The installed view, or an identity one of 640 x 1136 before any is installed.
+  const View& activeView() const;
 
   // --- Scene stack ---
   // Makes `scene` the running scene at once when none runs yet, else acts like replace.
   void runWithScene(ScenePtr scene);
   void replaceScene(ScenePtr scene);
   void pushScene(ScenePtr scene);
-  // Pops the top scene; popping the last one ends the loop.
+  // Pops the top scene; popping the last one ends the loop and drops the changes asked after it.
   void popScene();
+  // Ends the loop at once; the scenes are released at the end of the current frame, if any.
   void end();
   bool hasEnded() const { return ended_; }
   Scene* runningScene() const;
@@ -56,6 +69,7 @@ class Director {
   Time animationInterval() const;
   // One frame of the animation interval; successive frames add up to the exact interval.
   void step();
+  // One frame of `dt`; later step() frames count their interval from here.
   void step(Time dt);
   // Background: while stopped, step() does nothing and the clock stands.
   void stopAnimation() { animating_ = false; }
@@ -73,21 +87,34 @@ class Director {
   float contentScaleFactor() const { return contentScale_; }
   // A node's bounding box as window pixels (left, top from the top edge, width, height).
   Rect nodeToWindowRect(const Node& node) const;
-  // The running scene's visible nodes in the order a renderer draws them: by global z-order,
-  // then by the tree walk (children with negative local z, the node, the other children),
-  // siblings of equal z in order of addition.
-  std::vector<Node*> drawOrder() const;
+  // The running scene's nodes in draw order (see engine::drawOrder); empty with no scene.
+  std::vector<Node*> drawOrder(HiddenNodes hidden = HiddenNodes::kSkip) const;
 
  private:
+  enum class ChangeKind { kReplace, kPush, kPop };
+  struct SceneChange {
+    ChangeKind kind;
+    ScenePtr scene;
+  };
+
   Director();
-  void applyPendingChange();
+  bool canStep() const { return animating_ && !ended_; }
+  void runFrame(Time dt);
+  void request(ChangeKind kind, ScenePtr scene);
+  std::size_t depthAfterPendingChanges() const;
+  void applyPendingChanges();
+  void apply(SceneChange change);
+  void enterOnTop(ScenePtr scene);
+  void exitTop();
+  void releaseAll();
 
   EventDispatcher events_;
   TaskQueue tasks_;
+  View defaultView_;
   std::unique_ptr<View> view_;
   std::vector<ScenePtr> stack_;
-  struct PendingChange;
-  std::unique_ptr<PendingChange> pending_;
+  std::vector<SceneChange> pending_;
+  bool inFrame_ = false;
   double intervalSeconds_ = 1.0 / 60.0;
   std::uint64_t intervalFrames_ = 0;  // frames stepped since the interval was set
   Time intervalStart_;

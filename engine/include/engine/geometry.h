@@ -69,6 +69,9 @@ struct Affine {
             a * inner.c + c * inner.d,        b * inner.c + d * inner.d,
             a * inner.tx + c * inner.ty + tx, b * inner.tx + d * inner.ty + ty};
   }
+  constexpr float determinant() const { return a * d - b * c; }
+  // Throws std::domain_error for a transform that flattens the plane (determinant 0), as a zero
+  // scale does.
   Affine inverse() const;
   // Axis-aligned box of a rectangle after the transform.
   Rect applyToRect(const Rect& r) const;

@@ -12,6 +12,8 @@ namespace engine {
 
 // Arguments and results of a host call, in the host's type notation: "I" is a 32-bit int,
 // "Ljava/lang/String;" a text, "V" no result. A signature reads "(ARGS)RESULT", as "(IIII)V".
+// "Z" (bool) and "J" (long) also travel as ints; "F" and objects other than text parse but no
+// value can be passed for them or returned from them.
 using HostArg = std::variant<std::int32_t, std::string>;
 using HostResult = std::variant<std::monostate, std::int32_t, std::string>;
 
@@ -22,8 +24,15 @@ struct HostMethodId {
   bool operator==(const HostMethodId&) const = default;
 };
 
+// "(IIII)V" -> {"I","I","I","I"} and "V"; nothing for a malformed signature.
+struct ParsedSignature {
+  std::vector<std::string> args;
+  std::string result;
+};
+
 // Static methods of host classes, looked up by class path, name and signature. The program
-// that hosts the game registers them; every call is logged.
+// that hosts the game registers them; every call is logged. Safe to use from several threads;
+// methods run outside the lock, so they may call back into the registry.
 class HostCalls {
  public:
   using Method = std::function<HostResult(const std::vector<HostArg>&)>;
@@ -32,14 +41,16 @@ class HostCalls {
     std::vector<HostArg> args;
   };
 
-  // Throws std::invalid_argument for a signature that does not parse.
+  // Replaces a method of the same id. Throws std::invalid_argument for a signature that does not
+  // parse.
   void registerMethod(HostMethodId id, Method method);
   void unregisterMethod(const HostMethodId& id);
   void clear();
 
   // Whether the method can be found; a caller that gets false does nothing.
   bool exists(const HostMethodId& id) const;
-  // Calls a method; nothing when the lookup fails or the arguments do not fit the signature.
+  // Calls a method; nothing when the lookup fails or the arguments do not fit the signature, and
+  // nothing when its result does not fit. A misfit is a caller's bug and is reported on stderr.
   std::optional<HostResult> call(const HostMethodId& id, const std::vector<HostArg>& args = {});
 
   std::vector<Call> log() const;
@@ -48,18 +59,16 @@ class HostCalls {
  private:
   struct Entry {
     HostMethodId id;
+    ParsedSignature signature;
     Method method;
   };
   mutable std::mutex mutex_;
   std::vector<Entry> methods_;
   std::vector<Call> log_;
+
+  const Entry* findLocked(const HostMethodId& id) const;
 };
 
-// "(IIII)V" -> {"I","I","I","I"} and "V"; nothing for a malformed signature.
-struct ParsedSignature {
-  std::vector<std::string> args;
-  std::string result;
-};
 std::optional<ParsedSignature> parseSignature(const std::string& signature);
 // A call's arguments as text, "1,2,3,4" or "hello".
 std::string formatHostArgs(const std::vector<HostArg>& args);

@@ -146,6 +146,9 @@ class Node : public std::enable_shared_from_this<Node> {
   virtual void onTransformChanged() {}
 
  private:
+  // The director enters and exits whole scenes as they join and leave its stack.
+  friend class Director;
+
   void insertChild(NodePtr child, int localZOrder);
   void detachChild(std::size_t index, bool cleanup);
   void setRunningRecursive(bool running);

@@ -13,6 +13,7 @@ enum class ResolutionPolicy { kExactFit, kFixedWidth, kFixedHeight };
 // origin at the bottom-left with y up.
 class View {
  public:
+  // Starts with the design equal to the frame size, fitted exactly.
   explicit View(std::string name, Size frameSize = {640, 1136});
 
   const std::string& name() const { return name_; }
@@ -44,7 +45,6 @@ class View {
   ResolutionPolicy policy_ = ResolutionPolicy::kExactFit;
   float scaleX_ = 1;
   float scaleY_ = 1;
-  Vec2 viewportOrigin_;
 };
 
 }  // namespace engine

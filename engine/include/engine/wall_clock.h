@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <ctime>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -24,6 +25,10 @@ class SystemWallClock : public WallClock {
   std::int64_t epochMillis() const override;
 };
 
+// Where VirtualWallClock reads virtual time; the director installs its now(). Until one is
+// installed, or after an empty function is installed, virtual time stands at 0.
+void setVirtualTimeSource(std::function<Time()> source);
+
 // Starts at a given instant and advances with the director's virtual clock.
 class VirtualWallClock : public WallClock {
  public:
@@ -35,9 +40,11 @@ class VirtualWallClock : public WallClock {
   Time startVirtual_;
 };
 
-// Local "YYYY-MM-DD HH:MM:SS" to milliseconds since the epoch; nothing if it does not parse.
+// Local "YYYY-MM-DD HH:MM:SS" to milliseconds since the epoch; nothing if it does not parse or
+// names no real date and time. Daylight saving is the local zone's own for that date.
 std::optional<std::int64_t> parseLocalDateTime(const std::string& text);
 
+// The system clock until another is installed; null puts the system clock back.
 WallClock& wallClock();
 void setWallClock(std::unique_ptr<WallClock> clock);
 

@@ -1,0 +1,102 @@
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <functional>
+#include <optional>
+#include <stdexcept>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "engine/geometry.h"
+#include "engine/time.h"
+
+namespace engine {
+
+class Director;
+class Node;
+
+// A selector or an automation step that cannot be carried out.
+class AutomationError : public std::runtime_error {
+ public:
+  using std::runtime_error::runtime_error;
+};
+
+// One `"PATTERN"[onscreen]#N` part of a selector.
+struct SelectorTerm {
+  // Matched against a node's picture or text; `*` stands for any run of characters.
+  std::string pattern;
+  // Only nodes visible with all their ancestors whose world box meets the visible window.
+  bool onscreen = false;
+  // The N-th match (1-based) in draw order, hidden nodes included; 0 keeps every match.
+  std::size_t index = 0;
+
+  bool operator==(const SelectorTerm&) const = default;
+};
+
+// `terms[0] in terms[1] in ...`: matches of the first term inside the subtree of the first match
+// of the rest.
+struct Selector {
+  std::vector<SelectorTerm> terms;
+
+  bool operator==(const Selector&) const = default;
+};
+
+// Parses `"TEXT"[onscreen]#N in ...`; throws AutomationError saying where the text went wrong.
+Selector parseSelector(std::string_view text);
+// Whole-string match of `text` against `pattern`, where `*` matches any run of characters.
+bool matchesPattern(std::string_view pattern, std::string_view text);
+
+// Drives the running scene as a player would: every touch and key goes through the event
+// dispatcher's queue and is delivered by Director::step, so input guards and hit tests apply.
+class Automation {
+ public:
+  static constexpr int kDragMoves = 4;
+
+  Automation();
+  explicit Automation(Director& director);
+
+  // Matching nodes of the running scene in draw order, hidden nodes included.
+  std::vector<Node*> findAll(std::string_view selector) const;
+  std::vector<Node*> findAll(const Selector& selector) const;
+  // The first match, or null.
+  Node* findOne(std::string_view selector) const;
+
+  // A property of the first match as text: exists, visible, opacity, x, y, left, right, bottom,
+  // top, scale, scalex, scaley, rotation, zorder, globalz, picture, text, actions. Only
+  // `exists` may be asked of a selector that matches nothing.
+  std::string property(std::string_view selector, std::string_view name) const;
+
+  // Touch down at the centre of the node's box clipped to the visible window, a frame, touch up
+  // at the same point, a frame.
+  void tap(std::string_view selector);
+  void tap(const Node& node);
+  // The same at a point in design units.
+  void touch(Vec2 designPoint);
+  // Touch down at the node's on-screen centre, kDragMoves moves a frame apart, up at
+  // centre + delta.
+  void drag(std::string_view selector, Vec2 delta);
+  void drag(const Node& node, Vec2 delta);
+  // Key pressed, a frame, released, a frame.
+  void key(int keyCode);
+  void advanceFrames(std::uint64_t frames);
+  // Steps frames until `condition` holds (checked before each frame) and returns the virtual
+  // time that took, or nothing once more than `limit` has passed without it.
+  std::optional<Time> runUntil(const std::function<bool()>& condition, Time limit);
+
+  // The running scene's tree, one line per node indented by depth.
+  std::string dumpTree() const;
+
+ private:
+  Node& requireOne(std::string_view selector) const;
+  Rect visibleWindow() const;
+  Vec2 onScreenCentre(const Node& node) const;
+  void gesture(Vec2 from, Vec2 to, int moves);
+  void frame();
+
+  Director& director_;
+  int nextTouchId_ = 1;
+};
+
+}  // namespace engine

@@ -1,0 +1,286 @@
+#include "engine/event_dispatcher.h"
+
+#include <algorithm>
+#include <map>
+#include <stdexcept>
+#include <unordered_map>
+
+#include "engine/director.h"
+#include "engine/node.h"
+#include "engine/view.h"
+
+namespace engine {
+
+namespace {
+
+enum class InputKind {
+  kTouchBegan,
+  kTouchMoved,
+  kTouchEnded,
+  kTouchCancelled,
+  kKeyPressed,
+  kKeyReleased
+};
+
+struct Input {
+  InputKind kind;
+  int code;  // touch id or key code
+  Vec2 pixel;
+};
+
+template <typename Listener>
+struct Entry {
+  std::shared_ptr<Listener> listener;
+  std::weak_ptr<Node> node;
+  std::uint64_t order;  // of addition, for listeners sharing a node
+};
+
+template <typename Listener>
+bool isRegistered(const std::vector<Entry<Listener>>& entries, const Listener* listener) {
+  return std::any_of(entries.begin(), entries.end(),
+                     [&](const Entry<Listener>& e) { return e.listener.get() == listener; });
+}
+
+template <typename Listener>
+void add(std::vector<Entry<Listener>>& entries, std::shared_ptr<Listener> listener, Node& node,
+         std::uint64_t order) {
+  if (!listener) {
+    throw std::invalid_argument("EventDispatcher: null listener");
+  }
+  if (isRegistered(entries, listener.get())) {
+    throw std::invalid_argument("EventDispatcher: listener is already added");
+  }
+  std::weak_ptr<Node> weak = node.weak_from_this();
+  if (weak.expired()) {
+    throw std::invalid_argument("EventDispatcher: a listener's node must be owned by a shared_ptr");
+  }
+  entries.push_back({std::move(listener), std::move(weak), order});
+}
+
+template <typename Listener>
+void removeIf(std::vector<Entry<Listener>>& entries, auto predicate) {
+  entries.erase(std::remove_if(entries.begin(), entries.end(), predicate), entries.end());
+}
+
+// A listener picked for an event, its node kept alive while the handlers run.
+template <typename Listener>
+struct Target {
+  std::shared_ptr<Listener> listener;
+  std::shared_ptr<Node> node;
+};
+
+}  // namespace
+
+struct EventDispatcher::Impl {
+  struct ActiveTouch {
+    Touch touch;
+    std::vector<std::shared_ptr<TouchListener>> claimers;
+  };
+
+  std::vector<Entry<TouchListener>> touchListeners;
+  std::vector<Entry<KeyboardListener>> keyListeners;
+  std::vector<Input> queue;
+  std::map<int, ActiveTouch> touches;
+  std::uint64_t nextOrder = 0;
+
+  void pruneExpired() {
+    removeIf(touchListeners, [](const auto& e) { return e.node.expired(); });
+    removeIf(keyListeners, [](const auto& e) { return e.node.expired(); });
+  }
+
+  // Touch listeners of `top`'s tree, front-most node first, then the latest added first.
+  std::vector<Target<TouchListener>> touchTargets(Node& top) const {
+    const std::vector<Node*> order = drawOrder(top, HiddenNodes::kInclude);
+    std::unordered_map<const Node*, std::size_t> rank;
+    for (std::size_t i = 0; i < order.size(); ++i) {
+      rank.emplace(order[i], i);
+    }
+    struct Ranked {
+      Target<TouchListener> target;
+      std::size_t rank;
+      std::uint64_t order;
+    };
+    std::vector<Ranked> ranked;
+    for (const auto& e : touchListeners) {
+      std::shared_ptr<Node> node = e.node.lock();
+      const auto it = node ? rank.find(node.get()) : rank.end();
+      if (it != rank.end()) {
+        ranked.push_back({{e.listener, std::move(node)}, it->second, e.order});
+      }
+    }
+    std::sort(ranked.begin(), ranked.end(), [](const Ranked& a, const Ranked& b) {
+      return a.rank != b.rank ? a.rank > b.rank : a.order > b.order;
+    });
+    std::vector<Target<TouchListener>> targets;
+    targets.reserve(ranked.size());
+    for (auto& r : ranked) {
+      targets.push_back(std::move(r.target));
+    }
+    return targets;
+  }
+
+  // Still added, enabled, and bound to a live node of the top scene.
+  bool hears(const TouchListener& listener, Node* top) const {
+    if (!listener.enabled) {
+      return false;
+    }
+    const auto it = std::find_if(touchListeners.begin(), touchListeners.end(),
+                                 [&](const auto& e) { return e.listener.get() == &listener; });
+    if (it == touchListeners.end()) {
+      return false;
+    }
+    const std::shared_ptr<Node> node = it->node.lock();
+    return node && node->root() == top;
+  }
+
+  void touchBegan(int id, Vec2 location, Node* top) {
+    const Touch touch{id, location, location, location};
+    std::vector<std::shared_ptr<TouchListener>> claimers;
+    if (top != nullptr) {
+      for (const auto& target : touchTargets(*top)) {
+        TouchListener& listener = *target.listener;
+        // Earlier handlers of this touch may have removed or disabled it.
+        if (!hears(listener, top) || !listener.onBegan) {
+          continue;
+        }
+        if (listener.onBegan(touch)) {
+          claimers.push_back(target.listener);
+          if (listener.swallowTouches) {
+            break;
+          }
+        }
+      }
+    }
+    touches[id] = {touch, std::move(claimers)};
+  }
+
+  void touchFollowUp(InputKind kind, int id, Vec2 location, Node* top) {
+    const auto it = touches.find(id);
+    if (it == touches.end()) {
+      return;
+    }
+    Touch touch = it->second.touch;
+    touch.previousLocation = touch.location;
+    touch.location = location;
+    const auto claimers = it->second.claimers;
+    if (kind == InputKind::kTouchMoved) {
+      it->second.touch = touch;
+    } else {
+      touches.erase(it);
+    }
+    for (const auto& listener : claimers) {
+      if (!hears(*listener, top)) {
+        continue;
+      }
+      const auto& handler = kind == InputKind::kTouchMoved   ? listener->onMoved
+                            : kind == InputKind::kTouchEnded ? listener->onEnded
+                                                             : listener->onCancelled;
+      if (handler) {
+        handler(touch);
+      }
+    }
+  }
+
+  void key(InputKind kind, int code, Node* top) {
+    if (top == nullptr) {
+      return;
+    }
+    std::vector<Target<KeyboardListener>> targets;
+    for (const auto& e : keyListeners) {
+      std::shared_ptr<Node> node = e.node.lock();
+      if (node && node->root() == top) {
+        targets.push_back({e.listener, std::move(node)});
+      }
+    }
+    for (const auto& target : targets) {
+      if (!isRegistered(keyListeners, target.listener.get())) {
+        continue;
+      }
+      const auto& handler =
+          kind == InputKind::kKeyPressed ? target.listener->onPressed : target.listener->onReleased;
+      if (handler) {
+        handler(code);
+      }
+    }
+  }
+};
+
+EventDispatcher::EventDispatcher() : impl_(std::make_unique<Impl>()) {}
+EventDispatcher::~EventDispatcher() = default;
+
+void EventDispatcher::addTouchListener(std::shared_ptr<TouchListener> listener, Node& node) {
+  add(impl_->touchListeners, std::move(listener), node, impl_->nextOrder++);
+}
+
+void EventDispatcher::addKeyboardListener(std::shared_ptr<KeyboardListener> listener, Node& node) {
+  add(impl_->keyListeners, std::move(listener), node, impl_->nextOrder++);
+}
+
+void EventDispatcher::removeListener(const TouchListener* listener) {
+  removeIf(impl_->touchListeners, [&](const auto& e) { return e.listener.get() == listener; });
+}
+
+void EventDispatcher::removeListener(const KeyboardListener* listener) {
+  removeIf(impl_->keyListeners, [&](const auto& e) { return e.listener.get() == listener; });
+}
+
+void EventDispatcher::removeListenersFor(const Node& node) {
+  const auto boundTo = [&](const auto& e) { return e.node.lock().get() == &node; };
+  removeIf(impl_->touchListeners, boundTo);
+  removeIf(impl_->keyListeners, boundTo);
+}
+
+void EventDispatcher::clear() {
+  impl_->touchListeners.clear();
+  impl_->keyListeners.clear();
+  impl_->queue.clear();
+  impl_->touches.clear();
+}
+
+void EventDispatcher::queueTouchBegan(int id, Vec2 windowPixel) {
+  impl_->queue.push_back({InputKind::kTouchBegan, id, windowPixel});
+}
+void EventDispatcher::queueTouchMoved(int id, Vec2 windowPixel) {
+  impl_->queue.push_back({InputKind::kTouchMoved, id, windowPixel});
+}
+void EventDispatcher::queueTouchEnded(int id, Vec2 windowPixel) {
+  impl_->queue.push_back({InputKind::kTouchEnded, id, windowPixel});
+}
+void EventDispatcher::queueTouchCancelled(int id, Vec2 windowPixel) {
+  impl_->queue.push_back({InputKind::kTouchCancelled, id, windowPixel});
+}
+void EventDispatcher::queueKeyPressed(int keyCode) {
+  impl_->queue.push_back({InputKind::kKeyPressed, keyCode, {}});
+}
+void EventDispatcher::queueKeyReleased(int keyCode) {
+  impl_->queue.push_back({InputKind::kKeyReleased, keyCode, {}});
+}
+
+void EventDispatcher::dispatchQueued(const View& view, Node* topScene) {
+  // Input queued by a handler waits for the next frame.
+  std::vector<Input> batch;
+  batch.swap(impl_->queue);
+  impl_->pruneExpired();
+  for (const Input& input : batch) {
+    // A handler may disable input; what is left of the batch is dropped.
+    if (!enabled_) {
+      return;
+    }
+    switch (input.kind) {
+      case InputKind::kTouchBegan:
+        impl_->touchBegan(input.code, view.windowToDesign(input.pixel), topScene);
+        break;
+      case InputKind::kTouchMoved:
+      case InputKind::kTouchEnded:
+      case InputKind::kTouchCancelled:
+        impl_->touchFollowUp(input.kind, input.code, view.windowToDesign(input.pixel), topScene);
+        break;
+      case InputKind::kKeyPressed:
+      case InputKind::kKeyReleased:
+        impl_->key(input.kind, input.code, topScene);
+        break;
+    }
+  }
+}
+
+}  // namespace engine
