@@ -7,6 +7,7 @@
 
 #include "engine/node.h"
 #include "engine/scene.h"
+#include "engine/wall_clock.h"
 
 namespace engine {
 
@@ -74,6 +75,11 @@ Director::Director() : defaultView_("default", {640, 1136}) {
   // Built first so that they outlive the director's scenes, whose nodes unregister from them.
   engine::scheduler();
   engine::actionManager();
+  setVirtualTimeSource([this] { return now_; });
+}
+
+Director::~Director() {
+  setVirtualTimeSource(nullptr);
 }
 
 void Director::reset() {
@@ -234,10 +240,11 @@ void Director::exitTop() {
 }
 
 void Director::releaseAll() {
-  pending_.clear();
   while (!stack_.empty()) {
     exitTop();
   }
+  // Cleared last: an exiting scene may still ask for a change.
+  pending_.clear();
 }
 
 // --- Frame loop ---

@@ -57,11 +57,6 @@ void add(std::vector<Entry<Listener>>& entries, std::shared_ptr<Listener> listen
   entries.push_back({std::move(listener), std::move(weak), order});
 }
 
-template <typename Listener>
-void removeIf(std::vector<Entry<Listener>>& entries, auto predicate) {
-  entries.erase(std::remove_if(entries.begin(), entries.end(), predicate), entries.end());
-}
-
 // A listener picked for an event, its node kept alive while the handlers run.
 template <typename Listener>
 struct Target {
@@ -84,8 +79,8 @@ struct EventDispatcher::Impl {
   std::uint64_t nextOrder = 0;
 
   void pruneExpired() {
-    removeIf(touchListeners, [](const auto& e) { return e.node.expired(); });
-    removeIf(keyListeners, [](const auto& e) { return e.node.expired(); });
+    std::erase_if(touchListeners, [](const auto& e) { return e.node.expired(); });
+    std::erase_if(keyListeners, [](const auto& e) { return e.node.expired(); });
   }
 
   // Touch listeners of `top`'s tree, front-most node first, then the latest added first.
@@ -217,17 +212,17 @@ void EventDispatcher::addKeyboardListener(std::shared_ptr<KeyboardListener> list
 }
 
 void EventDispatcher::removeListener(const TouchListener* listener) {
-  removeIf(impl_->touchListeners, [&](const auto& e) { return e.listener.get() == listener; });
+  std::erase_if(impl_->touchListeners, [&](const auto& e) { return e.listener.get() == listener; });
 }
 
 void EventDispatcher::removeListener(const KeyboardListener* listener) {
-  removeIf(impl_->keyListeners, [&](const auto& e) { return e.listener.get() == listener; });
+  std::erase_if(impl_->keyListeners, [&](const auto& e) { return e.listener.get() == listener; });
 }
 
 void EventDispatcher::removeListenersFor(const Node& node) {
   const auto boundTo = [&](const auto& e) { return e.node.lock().get() == &node; };
-  removeIf(impl_->touchListeners, boundTo);
-  removeIf(impl_->keyListeners, boundTo);
+  std::erase_if(impl_->touchListeners, boundTo);
+  std::erase_if(impl_->keyListeners, boundTo);
 }
 
 void EventDispatcher::clear() {

@@ -1,7 +1,9 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <memory>
+#include <unordered_map>
 #include <vector>
 
 #include "engine/time.h"
@@ -13,6 +15,10 @@ class Node;
 
 // Runs every node's actions. A target is held weakly and kept alive while its actions step,
 // so an action may remove its own node from the tree.
+//
+// An added action starts at once (capturing its start values) and is first stepped by the next
+// update; one added during an update waits for the update after. Actions may stop, remove or
+// add actions of any node, their own included, while they step.
 class ActionManager {
  public:
   ActionManager();
@@ -20,22 +26,37 @@ class ActionManager {
   ActionManager(const ActionManager&) = delete;
   ActionManager& operator=(const ActionManager&) = delete;
 
-  // Starts `action` on `target`; returns the action for later stops.
+  // Starts `action` on `target`; returns the action for later stops. Throws std::logic_error
+  // when no std::shared_ptr owns `target` or the action already runs.
   Action* add(std::shared_ptr<Action> action, Node& target);
   void remove(Action* action);
+  // Removes the first of the target's actions with `tag`.
   void removeByTag(int tag, const Node& target);
   void removeAll(const Node& target);
   Action* findByTag(int tag, const Node& target) const;
+  // Actions still running on `target`; a finished one no longer counts.
   std::size_t runningCount(const Node& target) const;
   std::size_t totalCount() const;
   void clear();
 
-  // Steps every running action by `dt`; finished actions are dropped.
+  // Steps every running action by `dt`; finished actions are stopped and dropped.
   void update(Time dt);
 
  private:
+  struct Slot;
   struct Entry;
+  Entry* entryOf(const Node& target) const;
+  void drop(Entry& entry, Slot& slot);
+  // Frees dropped actions and emptied entries unless an update is walking them.
+  void settle();
+  void compact();
+
+  // In order of first use, so actions step in a stable order.
   std::vector<std::unique_ptr<Entry>> entries_;
+  std::unordered_map<const Node*, Entry*> byTarget_;
+  std::uint64_t updates_ = 0;
+  bool updating_ = false;
+  bool dirty_ = false;
 };
 
 // The process's action manager, stepped by the director each frame.

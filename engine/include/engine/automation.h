@@ -82,7 +82,7 @@ class Automation {
   void key(int keyCode);
   void advanceFrames(std::uint64_t frames);
   // Steps frames until `condition` holds (checked before each frame) and returns the virtual
-  // time that took, or nothing once more than `limit` has passed without it.
+  // time that took, or nothing when it still fails once `limit` has passed.
   std::optional<Time> runUntil(const std::function<bool()>& condition, Time limit);
 
   // The running scene's tree, one line per node indented by depth.

@@ -33,9 +33,14 @@ std::vector<Node*> childrenByZOrder(const Node& node);
 // carry out the scene changes requested since the last frame, in the order they were asked for.
 // Scenes covered by a pushed scene keep their timers and actions running; only the top scene
 // receives input.
+//
+// Its clock is the virtual time that VirtualWallClock follows.
 class Director {
  public:
   static Director& instance();
+  ~Director();
+  Director(const Director&) = delete;
+  Director& operator=(const Director&) = delete;
 
   // Drops every scene, timer, action, listener, queued input and task, and rewinds the clock.
   void reset();

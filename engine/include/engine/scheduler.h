@@ -11,16 +11,27 @@
 namespace engine {
 
 // Timed callbacks per target, on virtual time. A timer carries its leftover time over, so a
-// 0.5 s timer fires on the first frame at or past each multiple of 0.5 s and never drifts.
-// Timers added while the scheduler runs first run on the next update.
+// 0.5 s timer fires on the first frame at or past each multiple of 0.5 s and never drifts; one
+// due several times in a long update fires that many times. Timers added while the scheduler
+// runs first run on the next update; any timer may be unscheduled at any time.
 class Scheduler {
  public:
+  // Receives the seconds since the timer's previous fire (or since it was scheduled), each fire
+  // counted at the moment it was due.
   using Callback = std::function<void(float)>;
   static constexpr unsigned kRepeatForever = 0xffffffffu;
 
+  Scheduler();
+  ~Scheduler();
+  Scheduler(const Scheduler&) = delete;
+  Scheduler& operator=(const Scheduler&) = delete;
+
   // Calls `callback` every `interval` (zero: once per update), `repeat` + 1 times in all,
-  // the first time after `delay`. Scheduling a key that the target already has updates the
-  // interval, repeat and delay of the existing timer and keeps its callback count at one.
+  // the first time after `delay` (or after one interval without a delay). Scheduling a key that
+  // the target already has gives the existing timer the new interval, repeat and delay and
+  // starts its countdown over; it keeps its callback and there is never a second timer.
+  // A timer that re-schedules itself from its own call counts on from the moment it was due.
+  // Throws std::invalid_argument for a negative interval or delay or an empty callback.
   void schedule(const void* target, std::string key, Callback callback, Time interval,
                 unsigned repeat, Time delay);
   void unschedule(const void* target, std::string_view key);
@@ -35,10 +46,19 @@ class Scheduler {
 
  private:
   struct Timer;
+  Timer* find(const void* target, std::string_view key);
+  const Timer* find(const void* target, std::string_view key) const;
+  void advance(Timer& timer, Time dt);
+  void markRemoved(Timer& timer);
+  // Merges new timers and frees removed ones unless an update is walking the list.
+  void settle();
+
   std::vector<Timer> timers_;
   // Timers scheduled during update(), merged in when it ends.
   std::vector<Timer> pending_;
+  std::uint64_t updates_ = 0;
   bool updating_ = false;
+  bool dirty_ = false;
 };
 
 // The process's scheduler, stepped by the director each frame.

@@ -1,0 +1,110 @@
+#pragma once
+
+#include <memory>
+
+#include "engine/time.h"
+
+namespace engine {
+
+class Node;
+class Action;
+using ActionPtr = std::shared_ptr<Action>;
+
+// Something that changes a node over virtual time. The action manager starts it on a target
+// (startWithTarget), steps it every frame and stops it once it is done.
+//
+// step() hands back the part of `dt` the action did not need, so whoever drives it (a sequence,
+// a repeat, the manager) can pass that time on and long chains end exactly on time.
+class Action {
+ public:
+  static constexpr int kNoTag = -1;
+
+  virtual ~Action() = default;
+  Action& operator=(const Action&) = delete;
+
+  // Binds the action to `target` and captures the values it starts from.
+  virtual void startWithTarget(Node* target) { target_ = target; }
+  // Advances by `dt`; returns the unused rest, which is zero until the action finishes.
+  virtual Time step(Time dt) = 0;
+  virtual bool isDone() const = 0;
+  // Detaches from the target. A stopped action changes nothing more.
+  virtual void stop() { target_ = nullptr; }
+  // A fresh, unstarted copy with the same settings.
+  virtual ActionPtr clone() const = 0;
+
+  // The node the action runs on; null before start and after stop.
+  Node* target() const { return target_; }
+  int tag() const { return tag_; }
+  void setTag(int tag) { tag_ = tag; }
+
+ protected:
+  Action() = default;
+  // Copies carry the settings only: a copy is never running.
+  Action(const Action& other) : tag_(other.tag_) {}
+
+ private:
+  Node* target_ = nullptr;
+  int tag_ = kNoTag;
+};
+
+// An action that ends after a known duration.
+class FiniteTimeAction : public Action {
+ public:
+  Time duration() const { return duration_; }
+
+ protected:
+  explicit FiniteTimeAction(Time duration) : duration_(duration) {}
+
+ private:
+  Time duration_;
+};
+using FiniteTimeActionPtr = std::shared_ptr<FiniteTimeAction>;
+
+// An action driven by progress over its duration: update(t) gets t from 0 to 1, possibly
+// reshaped by an easing wrapper. A zero-length one completes on its first step with t = 1.
+class IntervalAction : public FiniteTimeAction {
+ public:
+  void startWithTarget(Node* target) override;
+  Time step(Time dt) final;
+  bool isDone() const final { return finished_; }
+  // Applies progress `t`; easings may pass values slightly outside [0, 1].
+  virtual void update(float t) = 0;
+
+ protected:
+  explicit IntervalAction(Time duration) : FiniteTimeAction(duration) {}
+
+ private:
+  Time elapsed_;
+  bool finished_ = false;
+};
+using IntervalActionPtr = std::shared_ptr<IntervalAction>;
+
+// An action that happens at once and takes no time, so the step it runs in passes all of its
+// time on.
+class InstantAction : public FiniteTimeAction {
+ public:
+  void startWithTarget(Node* target) override;
+  Time step(Time dt) final;
+  bool isDone() const final { return done_; }
+
+ protected:
+  InstantAction() : FiniteTimeAction(Time{}) {}
+  virtual void perform(Node& target) = 0;
+
+ private:
+  bool done_ = false;
+};
+
+// Gives an action class its clone(): a copy of its settings.
+template <class Derived, class Base>
+class Cloneable : public Base {
+ public:
+  ActionPtr clone() const override {
+    return std::make_shared<Derived>(static_cast<const Derived&>(*this));
+  }
+
+ protected:
+  using Base::Base;
+};
+
+}  // namespace engine

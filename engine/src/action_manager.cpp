@@ -1,0 +1,231 @@
+#include "engine/action_manager.h"
+
+#include <algorithm>
+#include <stdexcept>
+
+#include "engine/action.h"
+#include "engine/node.h"
+
+namespace engine {
+
+struct ActionManager::Slot {
+  std::shared_ptr<Action> action;
+  std::uint64_t addedIn = 0;  // the update it was added during, else 0
+  bool live = true;
+};
+
+struct ActionManager::Entry {
+  std::weak_ptr<Node> node;
+  const Node* key = nullptr;
+  std::vector<Slot> slots;  // dropped slots stay until compaction, keeping their action alive
+  std::size_t live = 0;
+};
+
+ActionManager::ActionManager() = default;
+ActionManager::~ActionManager() = default;
+
+ActionManager::Entry* ActionManager::entryOf(const Node& target) const {
+  const auto it = byTarget_.find(&target);
+  return it == byTarget_.end() ? nullptr : it->second;
+}
+
+Action* ActionManager::add(std::shared_ptr<Action> action, Node& target) {
+  if (!action) {
+    throw std::invalid_argument("ActionManager::add: null action");
+  }
+  std::weak_ptr<Node> owner = target.weak_from_this();
+  if (owner.expired()) {
+    throw std::logic_error(
+        "ActionManager::add: only a node owned by a std::shared_ptr can run actions "
+        "(make it with create() or std::make_shared)");
+  }
+  if (action->target() != nullptr) {
+    throw std::logic_error("ActionManager::add: the action is already running");
+  }
+  try {
+    action->startWithTarget(&target);
+  } catch (...) {
+    action->stop();
+    throw;
+  }
+  Entry*& entry = byTarget_[&target];
+  if (entry == nullptr) {
+    auto fresh = std::make_unique<Entry>();
+    fresh->node = std::move(owner);
+    fresh->key = &target;
+    entry = fresh.get();
+    entries_.push_back(std::move(fresh));
+  }
+  Action* raw = action.get();
+  entry->slots.push_back(Slot{std::move(action), updating_ ? updates_ : 0, true});
+  ++entry->live;
+  return raw;
+}
+
+void ActionManager::drop(Entry& entry, Slot& slot) {
+  slot.live = false;
+  --entry.live;
+  dirty_ = true;
+  slot.action->stop();
+}
+
+void ActionManager::remove(Action* action) {
+  if (action == nullptr || action->target() == nullptr) {
+    return;
+  }
+  if (Entry* entry = entryOf(*action->target())) {
+    for (Slot& slot : entry->slots) {
+      if (slot.live && slot.action.get() == action) {
+        drop(*entry, slot);
+        break;
+      }
+    }
+  }
+  settle();
+}
+
+void ActionManager::removeByTag(int tag, const Node& target) {
+  if (Entry* entry = entryOf(target)) {
+    for (Slot& slot : entry->slots) {
+      if (slot.live && slot.action->tag() == tag) {
+        drop(*entry, slot);
+        break;
+      }
+    }
+  }
+  settle();
+}
+
+void ActionManager::removeAll(const Node& target) {
+  Entry* entry = entryOf(target);
+  if (entry == nullptr) {
+    return;
+  }
+  // Unmapped at once: a node made later at the same address starts a fresh entry.
+  byTarget_.erase(&target);
+  for (Slot& slot : entry->slots) {
+    if (slot.live) {
+      drop(*entry, slot);
+    }
+  }
+  dirty_ = true;
+  settle();
+}
+
+Action* ActionManager::findByTag(int tag, const Node& target) const {
+  if (const Entry* entry = entryOf(target)) {
+    for (const Slot& slot : entry->slots) {
+      if (slot.live && slot.action->tag() == tag) {
+        return slot.action.get();
+      }
+    }
+  }
+  return nullptr;
+}
+
+std::size_t ActionManager::runningCount(const Node& target) const {
+  const Entry* entry = entryOf(target);
+  return entry == nullptr ? 0 : entry->live;
+}
+
+std::size_t ActionManager::totalCount() const {
+  std::size_t total = 0;
+  for (const auto& entry : entries_) {
+    total += entry->live;
+  }
+  return total;
+}
+
+void ActionManager::clear() {
+  byTarget_.clear();
+  for (const auto& entry : entries_) {
+    for (Slot& slot : entry->slots) {
+      if (slot.live) {
+        drop(*entry, slot);
+      }
+    }
+  }
+  dirty_ = true;
+  settle();
+}
+
+void ActionManager::update(Time dt) {
+  if (updating_) {
+    throw std::logic_error("ActionManager::update: called from inside an update");
+  }
+  struct Walk {
+    ActionManager& manager;
+    ~Walk() {
+      manager.updating_ = false;
+      manager.settle();
+    }
+  } walk{*this};
+  updating_ = true;
+  ++updates_;
+
+  // Entries and slots added meanwhile go to the back and wait for the next update.
+  const std::size_t entryCount = entries_.size();
+  for (std::size_t i = 0; i < entryCount; ++i) {
+    Entry& entry = *entries_[i];
+    if (entry.live == 0) {
+      continue;
+    }
+    const std::shared_ptr<Node> keepAlive = entry.node.lock();
+    if (!keepAlive) {
+      continue;
+    }
+    for (std::size_t j = 0; j < entry.slots.size(); ++j) {
+      if (!entry.slots[j].live || entry.slots[j].addedIn == updates_) {
+        continue;
+      }
+      // The slot keeps the action alive even if the step drops it; the slot vector itself may
+      // grow during the step, so it is indexed afresh afterwards.
+      Action& action = *entry.slots[j].action;
+      action.step(dt);
+      if (entry.slots[j].live && action.isDone()) {
+        drop(entry, entry.slots[j]);
+      }
+    }
+  }
+}
+
+void ActionManager::settle() {
+  if (dirty_ && !updating_) {
+    compact();
+  }
+}
+
+void ActionManager::compact() {
+  dirty_ = false;
+  // Freeing an action may free a node it holds, whose destructor calls back in here; so the
+  // lists are made consistent first and the dropped pieces die last.
+  std::vector<std::shared_ptr<Action>> droppedActions;
+  std::vector<std::unique_ptr<Entry>> droppedEntries;
+  for (auto& entry : entries_) {
+    if (entry->live == 0) {
+      const auto it = byTarget_.find(entry->key);
+      if (it != byTarget_.end() && it->second == entry.get()) {
+        byTarget_.erase(it);
+      }
+      droppedEntries.push_back(std::move(entry));
+      continue;
+    }
+    if (entry->live != entry->slots.size()) {
+      for (Slot& slot : entry->slots) {
+        if (!slot.live) {
+          droppedActions.push_back(std::move(slot.action));
+        }
+      }
+      std::erase_if(entry->slots, [](const Slot& slot) { return !slot.live; });
+    }
+  }
+  std::erase(entries_, nullptr);
+}
+
+ActionManager& actionManager() {
+  // Never destroyed: nodes held by other statics still call in while the process exits.
+  static auto* const manager = new ActionManager();
+  return *manager;
+}
+
+}  // namespace engine
