@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "engine/actions.h"
 #include "engine/event_dispatcher.h"
 #include "node_touch_listener.h"
 
@@ -9,6 +10,7 @@ namespace engine {
 
 namespace {
 
+// A tag of the view's own, so stopping a scroll leaves other actions on the container alone.
 constexpr int kScrollActionTag = 0x5C2011;
 
 }  // namespace
@@ -75,6 +77,13 @@ void ScrollView::setContentOffset(Vec2 offset, bool animated) {
   container_->setPosition(clamped(offset));
 }
 
+void ScrollView::setContentOffsetInDuration(Vec2 offset, float seconds) {
+  stopScrollAnimation();
+  auto move = MoveTo::create(seconds, clamped(offset));
+  move->setTag(kScrollActionTag);
+  container_->runAction(std::move(move));
+}
+
 void ScrollView::stopScrollAnimation() {
   container_->stopActionByTag(kScrollActionTag);
 }
@@ -99,7 +108,7 @@ void ScrollView::onExit() {
 
 bool ScrollView::touchBegan(const Touch& touch) {
   if (draggingTouch_ || !touchEnabled_ || !isVisibleInTree() ||
-      !Rect{{0, 0}, viewSize_}.contains(convertToNodeSpace(touch.location))) {
+      !viewRect().contains(touch.location)) {
     return false;
   }
   draggingTouch_ = touch.id;
@@ -110,9 +119,13 @@ void ScrollView::touchMoved(const Touch& touch) {
   if (draggingTouch_ != touch.id || !touchEnabled_) {
     return;
   }
+  const Affine toWorld = nodeToWorldTransform();
+  if (toWorld.determinant() == 0) {
+    return;
+  }
   // In the view's own space, so a scaled panel scrolls by what the finger covers on it.
-  const float dy =
-      convertToNodeSpace(touch.location).y - convertToNodeSpace(touch.previousLocation).y;
+  const Affine toLocal = toWorld.inverse();
+  const float dy = toLocal.apply(touch.location).y - toLocal.apply(touch.previousLocation).y;
   stopScrollAnimation();
   container_->setPosition(clamped(contentOffset() + Vec2{0, dy}));
 }

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/actions.h"
 #include "engine/director.h"
 #include "test_support.h"
 
@@ -172,6 +173,8 @@ TEST_F(AutomationTest, ReadsPropertiesAsText) {
   button->setRotation(90);
   button->setGlobalZOrder(1.5f);
   layer->setVisible(false);
+  button->runAction(Delay::create(1));
+  button->runAction(Delay::create(2));
   struct Case {
     const char* property;
     const char* value;
@@ -181,7 +184,7 @@ TEST_F(AutomationTest, ReadsPropertiesAsText) {
       {"y", "220"},       {"left", "100"},      {"right", "120"},   {"bottom", "160"},
       {"top", "280"},     {"scale", "2"},       {"scalex", "2"},    {"scaley", "0.5"},
       {"rotation", "90"}, {"zorder", "3"},      {"globalz", "1.5"}, {"picture", "Go.png"},
-      {"text", ""},       {"actions", "0"},
+      {"text", ""},       {"actions", "2"},
   };
   for (const Case& c : cases) {
     EXPECT_EQ(bot.property(R"("Go.png")", c.property), c.value) << c.property;
@@ -216,8 +219,23 @@ TEST_F(AutomationTest, TapSendsARealTouchAtTheCentreOfTheOnScreenBox) {
 }
 
 TEST_F(AutomationTest, TapGoesThroughTheDispatcherAndItsRules) {
+  // An input guard of the kind screens use: touches are claimed and dropped while it runs.
+  auto guard = Node::create();
+  scene->addChild(guard);
+  auto guarded = std::make_shared<TouchListener>();
+  guarded->swallowTouches = true;
+  guarded->onBegan = [&](const Touch&) { return guard->numberOfRunningActions() > 0; };
   listen();
+  director().eventDispatcher().addTouchListener(guarded, *guard);
   addPicture(*scene, "Go.png", {100, 200});
+  guard->runAction(Delay::create(0.5f));
+  bot.tap(R"("Go.png")");
+  EXPECT_TRUE(touches.empty());
+  ASSERT_TRUE(bot.runUntil([&] { return guard->numberOfRunningActions() == 0; }, Time::seconds(1)));
+  bot.tap(R"("Go.png")");
+  EXPECT_EQ(touches.size(), 2u);
+
+  touches.clear();
   director().eventDispatcher().setEnabled(false);
   bot.tap(R"("Go.png")");
   EXPECT_TRUE(touches.empty());
@@ -295,6 +313,7 @@ TEST_F(AutomationTest, DumpsTheTreeForAFailureReport) {
   item->setVisible(false);
   auto label = addText(*panel, "Coins: 10", {200, 300});
   label->setOpacity(128);
+  label->runAction(Delay::create(1));
   addPicture(*scene, "Back.png", {10, 10}, {20, 20}, -1)->setScale(2, 3);
   EXPECT_EQ(bot.dumpTree(),
             "scene visible=true opacity=255 pos=(320, 568.89) actions=0\n"
@@ -302,7 +321,7 @@ TEST_F(AutomationTest, DumpsTheTreeForAFailureReport) {
             "  sprite \"Panel.png\" visible=true opacity=255 pos=(320, 568) actions=0\n"
             "    sprite \"Item \\\"1\\\".png\" visible=false opacity=255 pos=(220, 418) scale=1.5 "
             "actions=0\n"
-            "    label \"Coins: 10\" visible=true opacity=128 pos=(320, 668) actions=0\n");
+            "    label \"Coins: 10\" visible=true opacity=128 pos=(320, 668) actions=1\n");
 }
 
 }  // namespace

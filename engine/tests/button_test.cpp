@@ -77,9 +77,17 @@ TEST_F(ButtonTest, ReleasedOnTheButtonReportsBeganMovedEndedAndSwallowsTheTouch)
   EXPECT_EQ(behind_.began, 0);
 }
 
-TEST_F(ButtonTest, ReleasedOffTheButtonReportsCancelled) {
+TEST_F(ButtonTest, ReleasedOffTheButtonOrCancelledReportsCancelled) {
   press(kInside, kOutside);
   EXPECT_EQ(events_, (std::vector<int>{0, 1, 3}));
+
+  events_.clear();
+  touchBegan(kInside);
+  step();
+  dispatcher().queueTouchCancelled(1, pixel(kInside));
+  step();
+  EXPECT_EQ(events_, (std::vector<int>{0, 3}));
+  EXPECT_FALSE(button_->isHighlighted());
 }
 
 struct UnpressableCase {

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/actions.h"
 #include "engine/scene.h"
 #include "engine/wall_clock.h"
 #include "test_support.h"
@@ -113,6 +114,7 @@ TEST_F(DirectorSceneTest, ReplacedAndPoppedScenesAreCleanedUpAndReleased) {
     top->addChild(child);
     int ticks = 0;
     child->schedule("tick", [&](float) { ++ticks; });
+    child->runAction(Delay::create(10));
     director().pushScene(top);
     director().step();
     EXPECT_EQ(ticks, 1);
@@ -128,17 +130,21 @@ TEST_F(DirectorSceneTest, ReplacedAndPoppedScenesAreCleanedUpAndReleased) {
     EXPECT_TRUE(watched.expired());
     EXPECT_FALSE(child->isRunning());
     EXPECT_FALSE(child->isScheduled("tick"));
+    EXPECT_EQ(child->numberOfRunningActions(), 0u);
     director().step();
     EXPECT_EQ(ticks, 2) << "the last tick is the frame of the change";
   }
 }
 
-TEST_F(DirectorSceneTest, ACoveredSceneKeepsItsTimersButGetsNoInput) {
+TEST_F(DirectorSceneTest, ACoveredSceneKeepsItsTimersAndActionsButGetsNoInput) {
   auto below = scene("below");
   director().runWithScene(below);
   int polls = 0;
   below->schedule(
       "poll", [&](float) { ++polls; }, 0.5f);
+  auto mover = Node::create();
+  below->addChild(mover);
+  mover->runAction(MoveBy::create(1, {100, 0}));
   int touchesBelow = 0;
   auto listener = std::make_shared<TouchListener>();
   listener->onBegan = [&](const Touch&) { return ++touchesBelow, true; };
@@ -151,6 +157,7 @@ TEST_F(DirectorSceneTest, ACoveredSceneKeepsItsTimersButGetsNoInput) {
     director().step();
   }
   EXPECT_EQ(polls, 2);
+  EXPECT_FLOAT_EQ(mover->position().x, 100);
   EXPECT_EQ(touchesBelow, 0);
 
   director().popScene();
@@ -319,6 +326,7 @@ TEST_F(DirectorTest, ResetDropsEverything) {
   listener->onBegan = [&](const Touch&) { return ++heard, true; };
   director().eventDispatcher().addTouchListener(listener, *scene);
   scene->schedule("tick", [&](float) { ++heard; });
+  scene->runAction(Delay::create(5));
   director().step();
   heard = 0;
   director().tasks().post([&] { ++heard; });
@@ -335,6 +343,7 @@ TEST_F(DirectorTest, ResetDropsEverything) {
   EXPECT_EQ(director().contentScaleFactor(), 1);
   EXPECT_EQ(director().tasks().size(), 0u);
   EXPECT_EQ(director().scheduler().timerCount(), 0u);
+  EXPECT_EQ(director().actionManager().totalCount(), 0u);
   EXPECT_FALSE(scene->isRunning());
 
   // The old scene's listener is gone, not merely covered.

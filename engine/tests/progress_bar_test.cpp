@@ -4,22 +4,19 @@
 
 #include <ostream>
 
+#include "engine/actions.h"
 #include "engine/assets.h"
+#include "scene_fixture.h"
 
 namespace engine {
 namespace {
 
-class ProgressBarTest : public ::testing::Test {
+class ProgressBarTest : public testing::SceneFixture {
  protected:
   void SetUp() override {
-    assets().clear();
-    textureCache().purge();
+    SceneFixture::SetUp();
     assets().addToCatalog("Bar.png", {400, 40});
     assets().addToCatalog("Dress.png", {200, 300});
-  }
-  void TearDown() override {
-    textureCache().purge();
-    assets().clear();
   }
 };
 
@@ -85,6 +82,20 @@ TEST_F(ProgressBarTest, HasItsSpritesPictureAndSizeAndFollowsAPictureChange) {
   EXPECT_THROW(unpictured->setPicture("Nope.png"), AssetError);
   EXPECT_EQ(unpictured->picture(), "Dress.png");
   EXPECT_EQ(unpictured->contentSize(), (Size{200, 300}));
+}
+
+TEST_F(ProgressBarTest, AProgressActionFillsTheBarOnTheVirtualClock) {
+  auto bar = ProgressBar::create("Bar.png");
+  bar->setMidpoint({0, 0.5f});
+  bar->setBarChangeRate({1, 0});
+  scene().addChild(bar);
+  bar->runAction(ProgressFromTo::create(1, 0, 100));
+
+  step(Time::millis(500));
+  EXPECT_FLOAT_EQ(bar->percentage(), 50);
+  EXPECT_FLOAT_EQ(bar->visibleRect().size.width, 200);
+  step(Time::millis(500));
+  EXPECT_EQ(bar->visibleRect(), (Rect{{0, 0}, {400, 40}}));
 }
 
 }  // namespace

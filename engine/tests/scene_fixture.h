@@ -8,18 +8,19 @@
 #include "engine/director.h"
 #include "engine/scene.h"
 #include "engine/view.h"
+#include "test_support.h"
 
 namespace engine::testing {
 
 // A running scene on a 640 x 1136 window that maps one pixel to one design unit, with the
 // pictures of the catalog only. Touches are given in design units.
-class SceneFixture : public ::testing::Test {
+class SceneFixture : public test::DirectorTest {
  protected:
   void SetUp() override {
+    DirectorTest::SetUp();
     assets().clear();
     textureCache().purge();
     Director& director = Director::instance();
-    director.reset();
     director.setView(std::make_unique<View>("test", Size{640, 1136}));
     director.view()->setDesignResolution({640, 1136}, ResolutionPolicy::kExactFit);
     scene_ = Scene::create();
@@ -28,7 +29,7 @@ class SceneFixture : public ::testing::Test {
   }
 
   void TearDown() override {
-    Director::instance().reset();
+    DirectorTest::TearDown();
     textureCache().purge();
     assets().clear();
   }

@@ -2,23 +2,20 @@
 
 #include <gtest/gtest.h>
 
+#include "engine/actions.h"
 #include "engine/assets.h"
 #include "engine/color_layer.h"
+#include "scene_fixture.h"
 
 namespace engine {
 namespace {
 
-class SpriteTest : public ::testing::Test {
+class SpriteTest : public testing::SceneFixture {
  protected:
   void SetUp() override {
-    assets().clear();
-    textureCache().purge();
+    SceneFixture::SetUp();
     assets().addToCatalog("Panel.png", {120, 80});
     assets().addToCatalog("Thumb.png", {64, 32});
-  }
-  void TearDown() override {
-    textureCache().purge();
-    assets().clear();
   }
 };
 
@@ -58,6 +55,18 @@ TEST_F(SpriteTest, UnknownPictureThrowsNamingTheFileAndKeepsTheSpriteWhole) {
   EXPECT_THROW(sprite->setTexture("Missing_Thumb.png"), AssetError);
   EXPECT_EQ(sprite->picture(), "Panel.png");
   EXPECT_EQ(sprite->contentSize(), (Size{120, 80}));
+}
+
+TEST_F(SpriteTest, AFrameAnimationSwapsPicturesAndSizes) {
+  assets().addToCatalog("CoinAnimation_1.png", {40, 40});
+  assets().addToCatalog("CoinAnimation_2.png", {44, 40});
+  auto coin = Sprite::create("CoinAnimation_1.png");
+  scene().addChild(coin);
+  coin->runAction(Animate::create({{"CoinAnimation_1.png", "CoinAnimation_2.png"}, 0.1f, 1}));
+
+  step(Time::millis(100));
+  EXPECT_EQ(coin->picture(), "CoinAnimation_2.png");
+  EXPECT_EQ(coin->contentSize(), (Size{44, 40}));
 }
 
 TEST(ColorLayerTest, FillsItsSizeWithAColourThatTintsAndFadesAct) {

@@ -20,7 +20,8 @@ struct Touch;
 // tell a tap from a drag by the distance moved.
 class ScrollView : public Node {
  public:
-  // Without a container, an empty node serves.
+  // Without a container, an empty node serves. The container is placed by its bottom-left
+  // corner, as the offset is its position.
   static std::shared_ptr<ScrollView> create(Size viewSize, NodePtr container = nullptr);
   ScrollView(Size viewSize, NodePtr container);
   ~ScrollView() override;
@@ -29,7 +30,8 @@ class ScrollView : public Node {
 
   Size viewSize() const { return viewSize_; }
   void setViewSize(Size size);
-  // The window in world space; a renderer clips the content to it.
+  // The window in world space; a renderer clips the content to it. (The node's own box is the
+  // content's, as its content size is.)
   Rect viewRect() const;
   Node& container() const { return *container_; }
   // The scrolled content's size; the container takes the same size.
