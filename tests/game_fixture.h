@@ -39,7 +39,6 @@ class GameTest : public ::testing::Test {
 
   void SetUp() override {
     engine::Director::instance().reset();
-    engine::setVirtualTimeSource([] { return engine::Director::instance().now(); });
     engine::hostCalls().clear();
     engine::hostCalls().clearLog();
     engine::setSettings(engine::SettingsStore::inMemory());
@@ -55,7 +54,6 @@ class GameTest : public ::testing::Test {
   void TearDown() override {
     app_.reset();
     engine::Director::instance().reset();
-    engine::setVirtualTimeSource({});
     engine::setWallClock(nullptr);
   }
 
