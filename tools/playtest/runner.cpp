@@ -51,36 +51,6 @@ Value storedValue(const engine::StoredValue& stored) {
   return std::visit(Converter{}, stored);
 }
 
-engine::StoredValue toStored(StoreType type, const std::string& text, int line) {
-  const auto misfit = [&](std::string_view what) {
-    return ScriptError(line, "store-put: '" + text + "' is not " + std::string(what));
-  };
-  switch (type) {
-    case StoreType::kBool:
-      if (text != "true" && text != "false") {
-        throw misfit("true or false");
-      }
-      return text == "true";
-    case StoreType::kInt: {
-      const auto value = parseInteger(text);
-      if (!value || *value != static_cast<std::int32_t>(*value)) {
-        throw misfit("a 32-bit int");
-      }
-      return static_cast<std::int32_t>(*value);
-    }
-    case StoreType::kFloat: {
-      const auto value = parseNumber(text);
-      if (!value) {
-        throw misfit("a number");
-      }
-      return static_cast<float>(*value);
-    }
-    case StoreType::kString:
-      break;
-  }
-  return text;
-}
-
 std::string musicStateName(engine::MusicState state) {
   switch (state) {
     case engine::MusicState::kPlaying:
@@ -116,13 +86,6 @@ GlobalRef findGlobalRef(std::string_view name) {
         return {entry, component};
       }
     }
-  }
-  return {};
-}
-
-std::vector<std::string> selectorsOf(const Query& query) {
-  if (query.kind == QueryKind::kNode || query.kind == QueryKind::kCount) {
-    return {query.argument};
   }
   return {};
 }
@@ -206,6 +169,12 @@ int Runner::run(const ParsedScript& script) {
       err_ << error.what() << '\n';
       code = 2;
       break;
+    } catch (const std::exception& error) {
+      // The game cannot go on; the line that drove it is what the reader needs.
+      err_ << "line " << command.line << ": the game stopped with an error: " << error.what()
+           << '\n';
+      code = 2;
+      break;
     }
   }
   out_ << passed_ << " passed, " << failed_ << " failed\n";
@@ -220,7 +189,9 @@ std::vector<ScriptError> Runner::check(const ParsedScript& script) const {
     std::vector<std::string> selectors;
     std::vector<std::string> globals;
     if (const Query* query = queryOf(command.action)) {
-      selectors = selectorsOf(*query);
+      if (query->kind == QueryKind::kNode || query->kind == QueryKind::kCount) {
+        selectors.push_back(query->argument);
+      }
       if (query->kind == QueryKind::kGlobal) {
         globals.push_back(query->argument);
       }
@@ -250,7 +221,7 @@ std::vector<ScriptError> Runner::check(const ParsedScript& script) const {
             launched = true;
           } else if constexpr (std::is_same_v<T, Background> || std::is_same_v<T, Foreground>) {
             if (!launched) {
-              errors.emplace_back(line, "the game is not launched yet");
+              errors.emplace_back(line, command.source + ": the game is not launched yet");
             }
           }
         },
@@ -312,8 +283,12 @@ void Runner::perform(const HostMethodPresence& a, const Command&) {
 }
 
 void Runner::perform(const StorePut& a, const Command& c) {
-  engine::StoredValue value = toStored(a.type, resolve(a.value, variables_, c.line), c.line);
-  engine::settings().set(expand(a.key, variables_, c.line), std::move(value));
+  const std::string text = resolve(a.value, variables_, c.line);
+  auto value = storedValueOf(a.type, text);
+  if (!value) {
+    throw ScriptError(c.line, "store-put: '" + text + "' is not a value of that type");
+  }
+  engine::settings().set(expand(a.key, variables_, c.line), std::move(*value));
   engine::settings().flush();
 }
 

@@ -448,14 +448,8 @@ class LineParser {
     put.type = static_cast<StoreType>(choice({"bool", "int", "float", "string"}));
     put.value = operand(next("a value"));
     const std::string& v = put.value.literal;
-    if (!put.value.isVariable() && !holdsReference(v)) {
-      const bool fits = put.type == StoreType::kBool    ? v == "true" || v == "false"
-                        : put.type == StoreType::kInt   ? parseInt(v).has_value()
-                        : put.type == StoreType::kFloat ? parseNumber(v).has_value()
-                                                        : true;
-      if (!fits) {
-        fail("'" + v + "' is not a value of that type");
-      }
+    if (!put.value.isVariable() && !holdsReference(v) && !storedValueOf(put.type, v)) {
+      fail("'" + v + "' is not a value of that type");
     }
     return put;
   }
@@ -599,6 +593,29 @@ std::optional<std::int64_t> parseInteger(std::string_view text) {
     return std::nullopt;
   }
   return value;
+}
+
+std::optional<engine::StoredValue> storedValueOf(StoreType type, const std::string& text) {
+  switch (type) {
+    case StoreType::kBool:
+      if (text != "true" && text != "false") {
+        return std::nullopt;
+      }
+      return text == "true";
+    case StoreType::kInt:
+      if (const auto value = parseInt(text)) {
+        return *value;
+      }
+      return std::nullopt;
+    case StoreType::kFloat:
+      if (const auto value = parseNumber(text)) {
+        return static_cast<float>(*value);
+      }
+      return std::nullopt;
+    case StoreType::kString:
+      break;
+  }
+  return text;
 }
 
 bool holds(const std::string& got, Op op, const std::vector<std::string>& expected) {

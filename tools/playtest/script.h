@@ -9,6 +9,8 @@
 #include <variant>
 #include <vector>
 
+#include "engine/settings_store.h"
+
 // The scenario language: one command a line, parsed ahead of the run so that a malformed
 // script stops before the game starts. Texts may hold ${NAME}, expanded when the line runs.
 namespace playtest {
@@ -166,6 +168,9 @@ std::string formatNumber(double number);
 std::optional<double> parseNumber(std::string_view text);
 // The whole text as a decimal integer, or nothing.
 std::optional<std::int64_t> parseInteger(std::string_view text);
+// The text as a stored value of `type` ("true"/"false", a 32-bit int, a number, any text), or
+// nothing when it is not one.
+std::optional<engine::StoredValue> storedValueOf(StoreType type, const std::string& text);
 
 // Numbers compare numerically within 1e-3, everything else as text; ordering operators need
 // numbers on both sides and fail otherwise.
