@@ -1,0 +1,35 @@
+#include "platform/host.h"
+
+#include <variant>
+
+namespace platform {
+
+namespace {
+
+std::optional<engine::HostResult> call(std::string_view classPath, std::string_view name,
+                                       std::string_view signature,
+                                       const std::vector<engine::HostArg>& args) {
+  return engine::hostCalls().call(
+      {std::string(classPath), std::string(name), std::string(signature)}, args);
+}
+
+}  // namespace
+
+void callHostMethod(std::string_view classPath, std::string_view name, std::string_view signature,
+                    const std::vector<engine::HostArg>& args) {
+  call(classPath, name, signature, args);
+}
+
+std::string callHostTextMethod(std::string_view classPath, std::string_view name) {
+  const auto result = call(classPath, name, "()Ljava/lang/String;", {});
+  const auto* text = result ? std::get_if<std::string>(&*result) : nullptr;
+  return text ? *text : std::string();
+}
+
+std::optional<int> callHostIntMethod(std::string_view classPath, std::string_view name) {
+  const auto result = call(classPath, name, "()I", {});
+  const auto* value = result ? std::get_if<std::int32_t>(&*result) : nullptr;
+  return value ? std::optional<int>(*value) : std::nullopt;
+}
+
+}  // namespace platform
