@@ -1,5 +1,7 @@
 #include "app/GameApplication.h"
 
+#include <memory>
+
 #include "app/GameState.h"
 #include "app/StoreInit.h"
 #include "bridge/Analytics.h"
@@ -109,12 +111,8 @@ void restoreAudio() {
 }  // namespace
 
 void GameApplication::initSurfaceAttributes() {
-  engine::SurfaceAttributes attributes;
-  attributes.red = attributes.green = attributes.blue = attributes.alpha = 8;
-  attributes.depth = 24;
-  attributes.stencil = 8;
-  attributes.multisamples = 0;
-  setSurfaceAttributes(attributes);
+  setSurfaceAttributes(
+      {.red = 8, .green = 8, .blue = 8, .alpha = 8, .depth = 24, .stencil = 8, .multisamples = 0});
 }
 
 bool GameApplication::applicationDidFinishLaunching() {
@@ -134,13 +132,19 @@ bool GameApplication::applicationDidFinishLaunching() {
   return true;
 }
 
+// Work the host handed over before a background or foreground change runs first, so that a
+// mute asked while the frame loop stood still does not undo the foreground's restore.
 void GameApplication::applicationDidEnterBackground() {
-  engine::Director::instance().stopAnimation();
+  auto& director = engine::Director::instance();
+  director.tasks().drain();
+  director.stopAnimation();
   muteAudio();
 }
 
 void GameApplication::applicationWillEnterForeground() {
-  engine::Director::instance().startAnimation();
+  auto& director = engine::Director::instance();
+  director.tasks().drain();
+  director.startAnimation();
   restoreAudio();
 }
 

@@ -1,6 +1,7 @@
 #include "app/GlobalsTable.h"
 
 #include <algorithm>
+#include <string>
 #include <vector>
 
 #include "app/GameState.h"

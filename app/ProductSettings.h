@@ -1,8 +1,9 @@
 #pragma once
 
 // Settings of the product rather than of the game: where the host side lives and what the
-// share button sends. The native method names exported by the library derive from the two
-// class paths below (see GameApplication.h and Bannerly.h); change them together.
+// share button sends. The native method names the library exports derive from the host
+// activity's and the reward-video class's paths (see GameApplication.h and Bannerly.h);
+// change them together.
 namespace product {
 
 // The host activity: exit dialog, sharing, rating, sponsor videos, open mode.

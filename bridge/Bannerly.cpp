@@ -1,6 +1,9 @@
 #include "bridge/Bannerly.h"
 
+#include <functional>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "app/DecimalText.h"
 #include "app/GameApplication.h"

@@ -1,5 +1,7 @@
 #include "bridge/NativeBridge.h"
 
+#include <memory>
+
 #include "app/GameState.h"
 #include "platform/host.h"
 

@@ -268,6 +268,19 @@ TEST_P(LifecycleTest, HostMuteAndUnmuteFromAnotherThreadActAtTheNextFrameInOrder
   expectRestored();
 }
 
+TEST_P(LifecycleTest, HostCallsWhileInTheBackgroundKeepTheirPlaceBeforeTheForeground) {
+  auto& app = *static_cast<GameApplication*>(engine::Application::instance());
+  app.applicationDidEnterBackground();
+  std::thread([] {
+    Java_org_stylegame_app_AppActivity_soundOn();
+    Java_org_stylegame_app_AppActivity_soundOff();
+  }).join();
+  runFor(1);  // the frame loop stands still
+  app.applicationWillEnterForeground();
+  engine::Director::instance().step();
+  expectRestored();
+}
+
 INSTANTIATE_TEST_SUITE_P(Switches, LifecycleTest,
                          ::testing::Values(SwitchCase{"BothOn", true, true},
                                            SwitchCase{"MusicOff", false, true},

@@ -192,11 +192,11 @@ struct AdTimerCase {
   bool expectTimerRunning;
 };
 
-std::string timerText(const std::string& spec, std::int64_t now) {
-  if (spec.starts_with("now")) {
-    return std::to_string(now + std::stoll(spec.substr(3)));
+std::string timerText(const std::string& form, std::int64_t now) {
+  if (form.starts_with("now")) {
+    return std::to_string(now + std::stoll(form.substr(3)));
   }
-  return spec;
+  return form;
 }
 
 class AdTimerTest : public StoreInitTest, public ::testing::WithParamInterface<AdTimerCase> {};
