@@ -429,11 +429,16 @@ std::optional<Time> Automation::runUntil(const std::function<bool()>& condition,
     if (condition()) {
       return elapsed;
     }
-    if (elapsed >= limit) {
+    // A loop that stands (background) or has ended can never make the condition come true.
+    if (elapsed >= limit || !canStep()) {
       return std::nullopt;
     }
     frame();
   }
+}
+
+bool Automation::canStep() const {
+  return !director_.hasEnded() && director_.isAnimating();
 }
 
 void Automation::frame() {

@@ -303,6 +303,10 @@ void Runner::perform(const Launch&, const Command&) {
 }
 
 void Runner::perform(const Wait& a, const Command&) {
+  // In the background or after the end nothing on the game's clock moves, so waiting is idle.
+  if (!automation_.canStep()) {
+    return;
+  }
   // Frames add up to the interval within a microsecond, so that much short still counts.
   const engine::Time start = director().now();
   const engine::Time target = engine::Time::seconds(a.seconds) - engine::Time::micros(1);

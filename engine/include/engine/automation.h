@@ -84,8 +84,11 @@ class Automation {
   void key(int keyCode);
   void advanceFrames(std::uint64_t frames);
   // Steps frames until `condition` holds (checked before each frame) and returns the virtual
-  // time that took, or nothing when it still fails once `limit` has passed.
+  // time that took, or nothing when it still fails once `limit` has passed or the loop
+  // cannot step (stopped in the background, or ended).
   std::optional<Time> runUntil(const std::function<bool()>& condition, Time limit);
+  // Whether a frame can run: the loop is neither stopped nor ended.
+  bool canStep() const;
 
   // The running scene's tree, one line per node indented by depth.
   std::string dumpTree() const;
