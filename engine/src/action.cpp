@@ -1,7 +1,5 @@
 #include "engine/action.h"
 
-#include <algorithm>
-
 namespace engine {
 
 IntervalAction::IntervalAction(Time duration)

@@ -189,7 +189,7 @@ void ActionManager::update(Time dt) {
       if (!keepAlive) {
         keepAlive = entry.node.lock();
         if (!keepAlive) {
-          break;
+          break;  // the node is being destroyed, and its destructor drops these actions
         }
       }
       // The slot keeps the action alive even if the step drops it; the slot vector itself may

@@ -88,6 +88,7 @@ class IntervalAction : public FiniteTimeAction {
   Time elapsed_;
   double perMicro_;  // 1 / duration in microseconds: a multiply per step instead of a divide
 };
+using IntervalActionPtr = std::shared_ptr<IntervalAction>;
 
 // Inline: the manager calls it for nearly every running action every frame.
 inline Time IntervalAction::step(Time dt) {
@@ -103,7 +104,6 @@ inline Time IntervalAction::step(Time dt) {
                   : static_cast<float>(static_cast<double>(elapsed_.asMicros()) * perMicro_));
   return dt - used;
 }
-using IntervalActionPtr = std::shared_ptr<IntervalAction>;
 
 // An action that happens at once and takes no time, so the step it runs in passes all of its
 // time on.
