@@ -1,9 +1,22 @@
 #include "engine/action.h"
 
+#include <stdexcept>
+
 namespace engine {
 
+namespace {
+
+Time checkedDuration(Time duration) {
+  if (duration < Time{}) {
+    throw std::invalid_argument("IntervalAction: negative duration");
+  }
+  return duration;
+}
+
+}  // namespace
+
 IntervalAction::IntervalAction(Time duration)
-    : FiniteTimeAction(duration),
+    : FiniteTimeAction(checkedDuration(duration)),
       perMicro_(duration > Time{} ? 1.0 / static_cast<double>(duration.asMicros()) : 0) {}
 
 void IntervalAction::startWithTarget(Node* target) {

@@ -32,7 +32,11 @@ PropertyTween::PropertyTween(Time duration, Property property, Mode mode, Values
       mode_(mode),
       jumps_(jumps),
       jumpHeight_(jumpHeight),
-      amount_(amount) {}
+      amount_(amount) {
+  if (jumps < 0) {
+    throw std::invalid_argument("JumpBy/JumpTo: negative number of jumps");
+  }
+}
 
 PropertyTween::Values PropertyTween::read(const Node& node) const {
   switch (property_) {

@@ -350,7 +350,9 @@ TEST_F(Actions, RepeatForeverNeverEnds) {
   EXPECT_EQ(instant, 2);
 }
 
-TEST_F(Actions, CompositesRejectMissingAndDoubledParts) {
+TEST_F(Actions, BadArgumentsAreRejected) {
+  EXPECT_THROW(Delay::create(-0.5f), std::invalid_argument);
+  EXPECT_THROW(JumpBy::create(1, {10, 0}, 5, -1), std::invalid_argument);
   const auto delay = Delay::create(1);
   EXPECT_THROW(Sequence::create(delay, nullptr), std::invalid_argument);
   EXPECT_THROW(Spawn::create(delay, delay), std::invalid_argument);

@@ -82,6 +82,7 @@ class IntervalAction : public FiniteTimeAction {
   virtual void update(float t) = 0;
 
  protected:
+  // Throws std::invalid_argument for a negative duration.
   explicit IntervalAction(Time duration);
 
  private:

@@ -18,7 +18,8 @@ namespace engine {
 class HasPercentage;
 class HasPicture;
 
-// Durations of create() are seconds; rotations are degrees, clockwise.
+// Durations of create() are seconds (negative ones are rejected with std::invalid_argument);
+// rotations are degrees, clockwise.
 
 // --- Tweens ---
 
@@ -120,7 +121,8 @@ class TintTo final : public Cloneable<TintTo, PropertyTween> {
   TintTo(Time duration, Color3B color);
 };
 
-// Hops `jumps` times on the way; each hop rises `height` above the straight path.
+// Hops `jumps` times on the way; each hop rises `height` above the straight path. A negative
+// number of jumps is rejected with std::invalid_argument.
 class JumpBy final : public Cloneable<JumpBy, PropertyTween> {
  public:
   static std::shared_ptr<JumpBy> create(float duration, Vec2 delta, float height, int jumps);
