@@ -19,7 +19,8 @@ using StoredValue = std::variant<bool, std::int32_t, float, std::string>;
 // The typed key-value settings store. Writes are held in memory until flush(), which commits
 // them all in one transaction; a crash at any moment leaves the last flushed state whole.
 // An absent key, or a key stored with another type, reads as false, 0, 0.0 or "".
-// Safe to use from any thread.
+// Safe to use from any thread. Destroying the store drops the writes not yet flushed, as a
+// crash would; a flush that fails says so on standard error and keeps them for the next one.
 class SettingsStore {
  public:
   // Opens (or creates) the store file. A file that is not a readable store is moved aside
@@ -57,10 +58,14 @@ class SettingsStore {
   struct Database;
   SettingsStore(std::filesystem::path file, std::unique_ptr<Database> db);
 
+  // flushMutex_ serialises use of db_; mutex_ guards the maps and is never held during disk
+  // work, so reads from other threads do not wait on a flush. Lock order: flushMutex_, mutex_.
+  std::mutex flushMutex_;
   mutable std::mutex mutex_;
   std::filesystem::path file_;
   std::optional<std::filesystem::path> movedAside_;
   std::unique_ptr<Database> db_;
+  // values_: what reads see, pending writes included. dirty_: writes not yet flushed.
   std::map<std::string, StoredValue, std::less<>> values_;
   std::map<std::string, StoredValue, std::less<>> dirty_;
 };
