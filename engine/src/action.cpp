@@ -1,38 +1,38 @@
 #include "engine/action.h"
 
-#include <algorithm>
+#include <stdexcept>
 
 namespace engine {
+
+namespace {
+
+Time checkedDuration(Time duration) {
+  if (duration < Time{}) {
+    throw std::invalid_argument("IntervalAction: negative duration");
+  }
+  return duration;
+}
+
+}  // namespace
+
+IntervalAction::IntervalAction(Time duration)
+    : FiniteTimeAction(checkedDuration(duration)),
+      perMicro_(duration > Time{} ? 1.0 / static_cast<double>(duration.asMicros()) : 0) {}
 
 void IntervalAction::startWithTarget(Node* target) {
   FiniteTimeAction::startWithTarget(target);
   elapsed_ = Time{};
-  finished_ = false;
-}
-
-Time IntervalAction::step(Time dt) {
-  if (finished_ || target() == nullptr) {
-    return dt;
-  }
-  const Time used = std::min(dt, duration() - elapsed_);
-  elapsed_ += used;
-  finished_ = elapsed_ >= duration();
-  const float t = duration() == Time{}
-                      ? 1.0f
-                      : static_cast<float>(static_cast<double>(elapsed_.asMicros()) /
-                                           static_cast<double>(duration().asMicros()));
-  update(t);
-  return dt - used;
+  setDone(false);
 }
 
 void InstantAction::startWithTarget(Node* target) {
   FiniteTimeAction::startWithTarget(target);
-  done_ = false;
+  setDone(false);
 }
 
 Time InstantAction::step(Time dt) {
-  if (!done_ && target() != nullptr) {
-    done_ = true;
+  if (!isDone() && target() != nullptr) {
+    setDone(true);
     perform(*target());
   }
   return dt;

@@ -10,6 +10,9 @@ namespace engine {
 
 struct ActionManager::Slot {
   std::shared_ptr<Action> action;
+  // What the next step drives alone (see Action::soleInterval); stepping it directly skips the
+  // walk through sequences and repeats until it finishes.
+  IntervalAction* sole = nullptr;
   std::uint64_t addedIn = 0;  // the update it was added during, else 0
   bool live = true;
 };
@@ -57,7 +60,8 @@ Action* ActionManager::add(std::shared_ptr<Action> action, Node& target) {
     entries_.push_back(std::move(fresh));
   }
   Action* raw = action.get();
-  entry->slots.push_back(Slot{std::move(action), updating_ ? updates_ : 0, true});
+  IntervalAction* sole = action->soleInterval();
+  entry->slots.push_back(Slot{std::move(action), sole, updating_ ? updates_ : 0, true});
   ++entry->live;
   return raw;
 }
@@ -170,20 +174,36 @@ void ActionManager::update(Time dt) {
     if (entry.live == 0) {
       continue;
     }
-    const std::shared_ptr<Node> keepAlive = entry.node.lock();
-    if (!keepAlive) {
-      continue;
-    }
+    // Taken before the first step that may run a call-back, which may free the node.
+    std::shared_ptr<Node> keepAlive;
     for (std::size_t j = 0; j < entry.slots.size(); ++j) {
-      if (!entry.slots[j].live || entry.slots[j].addedIn == updates_) {
+      Slot& slot = entry.slots[j];
+      if (!slot.live || slot.addedIn == updates_) {
         continue;
+      }
+      if (slot.sole != nullptr && dt < slot.sole->remaining()) {
+        // Nothing finishes, so no sequence or repeat above it has anything else to do.
+        slot.sole->step(dt);
+        continue;
+      }
+      if (!keepAlive) {
+        keepAlive = entry.node.lock();
+        if (!keepAlive) {
+          break;  // the node is being destroyed, and its destructor drops these actions
+        }
       }
       // The slot keeps the action alive even if the step drops it; the slot vector itself may
       // grow during the step, so it is indexed afresh afterwards.
-      Action& action = *entry.slots[j].action;
+      Action& action = *slot.action;
       action.step(dt);
-      if (entry.slots[j].live && action.isDone()) {
-        drop(entry, entry.slots[j]);
+      Slot& after = entry.slots[j];
+      if (!after.live) {
+        continue;
+      }
+      if (action.isDone()) {
+        drop(entry, after);
+      } else {
+        after.sole = action.soleInterval();
       }
     }
   }

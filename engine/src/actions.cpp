@@ -11,16 +11,32 @@ namespace engine {
 
 namespace {
 
+// Exact at both ends like std::lerp, with fewer branches on the per-frame path.
+float mix(float from, float to, float t) {
+  return t == 1 ? to : from + (to - from) * t;
+}
+
+// Rounds to the nearest byte value; eased values may overshoot the range.
 std::uint8_t toByte(float v) {
-  return static_cast<std::uint8_t>(std::clamp(std::lround(v), 0L, 255L));
+  return static_cast<std::uint8_t>(std::clamp(v, 0.0f, 255.0f) + 0.5f);
 }
 
 }  // namespace
 
 // --- PropertyTween ---
 
-PropertyTween::PropertyTween(Time duration, Property property, Mode mode, Values amount)
-    : IntervalAction(duration), property_(property), mode_(mode), amount_(amount) {}
+PropertyTween::PropertyTween(Time duration, Property property, Mode mode, Values amount,
+                             float jumpHeight, int jumps)
+    : IntervalAction(duration),
+      property_(property),
+      mode_(mode),
+      jumps_(jumps),
+      jumpHeight_(jumpHeight),
+      amount_(amount) {
+  if (jumps < 0) {
+    throw std::invalid_argument("JumpBy/JumpTo: negative number of jumps");
+  }
+}
 
 PropertyTween::Values PropertyTween::read(const Node& node) const {
   switch (property_) {
@@ -39,22 +55,22 @@ PropertyTween::Values PropertyTween::read(const Node& node) const {
   return {};
 }
 
-void PropertyTween::write(Node& node) const {
+void PropertyTween::write(Node& node, Values v) const {
   switch (property_) {
     case Property::Position:
-      node.setPosition(last_[0], last_[1]);
+      node.setPosition(v[0], v[1]);
       break;
     case Property::Scale:
-      node.setScale(last_[0], last_[1]);
+      node.setScale(v[0], v[1]);
       break;
     case Property::Rotation:
-      node.setRotation(last_[0]);
+      node.setRotation(v[0]);
       break;
     case Property::Opacity:
-      node.setOpacity(toByte(last_[0]));
+      node.setOpacity(toByte(v[0]));
       break;
     case Property::Color:
-      node.setColor({toByte(last_[0]), toByte(last_[1]), toByte(last_[2])});
+      node.setColor({toByte(v[0]), toByte(v[1]), toByte(v[2])});
       break;
   }
 }
@@ -81,17 +97,22 @@ void PropertyTween::startWithTarget(Node* target) {
 
 void PropertyTween::update(float t) {
   Node& node = *target();
-  const bool relative = mode_ != Mode::To;
-  const Values now = relative ? read(node) : Values{};
-  const Values offset = offsetAt(t);
-  for (std::size_t i = 0; i < last_.size(); ++i) {
-    if (relative) {
+  if (mode_ != Mode::To) {
+    const Values now = read(node);
+    for (std::size_t i = 0; i < now.size(); ++i) {
       drift_[i] += now[i] - last_[i];
     }
-    // lerp lands exactly on the end value at t = 1.
-    last_[i] = std::lerp(start_[i], end_[i], t) + offset[i] + drift_[i];
   }
-  write(node);
+  // Unused channels stay zero. Built from scalars so that the values reach the node in
+  // registers, not through a store and a wider load of the same memory.
+  const auto channel = [&](std::size_t i) { return mix(start_[i], end_[i], t) + drift_[i]; };
+  Values v{channel(0), channel(1), channel(2)};
+  if (jumps_ > 0) {
+    const float frac = std::fmod(t * static_cast<float>(jumps_), 1.0f);
+    v[1] += jumpHeight_ * 4 * frac * (1 - frac);
+  }
+  last_ = v;
+  write(node, v);
 }
 
 MoveTo::MoveTo(Time duration, Vec2 position)
@@ -161,24 +182,15 @@ std::shared_ptr<TintTo> TintTo::create(float duration, Color3B color) {
   return std::make_shared<TintTo>(Time::seconds(duration), color);
 }
 
-JumpTween::JumpTween(Time duration, Mode mode, Vec2 amount, float height, int jumps)
-    : PropertyTween(duration, Property::Position, mode, {amount.x, amount.y, 0}),
-      height_(height),
-      jumps_(jumps) {}
-
-PropertyTween::Values JumpTween::offsetAt(float t) const {
-  const float frac = std::fmod(t * static_cast<float>(jumps_), 1.0f);
-  return {0, height_ * 4 * frac * (1 - frac), 0};
-}
-
 JumpBy::JumpBy(Time duration, Vec2 delta, float height, int jumps)
-    : Cloneable(duration, Mode::By, delta, height, jumps) {}
+    : Cloneable(duration, Property::Position, Mode::By, {delta.x, delta.y, 0}, height, jumps) {}
 std::shared_ptr<JumpBy> JumpBy::create(float duration, Vec2 delta, float height, int jumps) {
   return std::make_shared<JumpBy>(Time::seconds(duration), delta, height, jumps);
 }
 
 JumpTo::JumpTo(Time duration, Vec2 position, float height, int jumps)
-    : Cloneable(duration, Mode::To, position, height, jumps) {}
+    : Cloneable(duration, Property::Position, Mode::To, {position.x, position.y, 0}, height,
+                jumps) {}
 std::shared_ptr<JumpTo> JumpTo::create(float duration, Vec2 position, float height, int jumps) {
   return std::make_shared<JumpTo>(Time::seconds(duration), position, height, jumps);
 }
@@ -203,7 +215,7 @@ void ProgressFromTo::startWithTarget(Node* target) {
 }
 
 void ProgressFromTo::update(float t) {
-  bar_->setPercentage(std::lerp(from_, to_, t));
+  bar_->setPercentage(mix(from_, to_, t));
 }
 
 // --- Delay ---

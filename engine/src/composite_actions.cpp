@@ -1,5 +1,6 @@
 #include <algorithm>
 #include <stdexcept>
+#include <string>
 
 #include "engine/actions.h"
 
@@ -81,6 +82,7 @@ std::shared_ptr<Sequence> Sequence::create(std::vector<FiniteTimeActionPtr> step
 void Sequence::startWithTarget(Node* target) {
   FiniteTimeAction::startWithTarget(target);
   current_ = 0;
+  setDone(steps_.empty());
   if (!steps_.empty()) {
     steps_.front()->startWithTarget(target);
   }
@@ -96,6 +98,7 @@ Time Sequence::step(Time dt) {
       steps_[current_]->startWithTarget(target());
     }
   }
+  setDone(true);
   return dt;
 }
 
@@ -104,6 +107,10 @@ void Sequence::stop() {
     steps_[current_]->stop();
   }
   FiniteTimeAction::stop();
+}
+
+IntervalAction* Sequence::soleInterval() {
+  return current_ < steps_.size() ? steps_[current_]->soleInterval() : nullptr;
 }
 
 ActionPtr Sequence::clone() const {
@@ -121,6 +128,7 @@ std::shared_ptr<Spawn> Spawn::create(std::vector<FiniteTimeActionPtr> parts) {
 
 void Spawn::startWithTarget(Node* target) {
   FiniteTimeAction::startWithTarget(target);
+  setDone(parts_.empty());
   for (const auto& p : parts_) {
     p->startWithTarget(target);
   }
@@ -142,11 +150,8 @@ Time Spawn::step(Time dt) {
       running = true;
     }
   }
+  setDone(!running);
   return running ? Time{} : rest;
-}
-
-bool Spawn::isDone() const {
-  return std::all_of(parts_.begin(), parts_.end(), [](const auto& p) { return p->isDone(); });
 }
 
 void Spawn::stop() {
@@ -177,6 +182,7 @@ std::shared_ptr<Repeat> Repeat::create(FiniteTimeActionPtr action, unsigned time
 void Repeat::startWithTarget(Node* target) {
   FiniteTimeAction::startWithTarget(target);
   runs_ = 0;
+  setDone(times_ == 0);
   if (times_ > 0) {
     action_->startWithTarget(target);
   }
@@ -191,6 +197,7 @@ Time Repeat::step(Time dt) {
       action_->startWithTarget(target());
     }
   }
+  setDone(true);
   return dt;
 }
 
@@ -199,6 +206,10 @@ void Repeat::stop() {
     action_->stop();
   }
   FiniteTimeAction::stop();
+}
+
+IntervalAction* Repeat::soleInterval() {
+  return runs_ < times_ ? action_->soleInterval() : nullptr;
 }
 
 ActionPtr Repeat::clone() const {

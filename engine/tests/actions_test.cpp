@@ -302,6 +302,13 @@ TEST_F(Actions, SpawnRunsItsPartsSideBySideAndEndsWithTheLongest) {
   EXPECT_TRUE(called);
   EXPECT_EQ(node->position().x, 110);
   EXPECT_FLOAT_EQ(node->position().y, 45) << "the move after the spawn got its 0.25 s leftover";
+
+  // Parts that finish in the same step: the leftover is what the longest one left.
+  const NodePtr other = makeNode();
+  other->runAction(Sequence::create(Spawn::create(Delay::create(0.5f), Delay::create(0.2f)),
+                                    MoveBy::create(1, {0, 100})));
+  advance(0.7f);
+  EXPECT_FLOAT_EQ(other->position().y, 40);
 }
 
 TEST_F(Actions, RepeatRunsItsActionTheGivenNumberOfTimes) {
@@ -343,7 +350,9 @@ TEST_F(Actions, RepeatForeverNeverEnds) {
   EXPECT_EQ(instant, 2);
 }
 
-TEST_F(Actions, CompositesRejectMissingAndDoubledParts) {
+TEST_F(Actions, BadArgumentsAreRejected) {
+  EXPECT_THROW(Delay::create(-0.5f), std::invalid_argument);
+  EXPECT_THROW(JumpBy::create(1, {10, 0}, 5, -1), std::invalid_argument);
   const auto delay = Delay::create(1);
   EXPECT_THROW(Sequence::create(delay, nullptr), std::invalid_argument);
   EXPECT_THROW(Spawn::create(delay, delay), std::invalid_argument);
@@ -497,6 +506,26 @@ TEST_F(Actions, RemovingItsOwnNodeMidSequenceStopsEverythingOnIt) {
   EXPECT_FALSE(calledAfter);
   EXPECT_FLOAT_EQ(bystander->position().x, 70);
   EXPECT_EQ(actionManager().totalCount(), 1u);
+}
+
+TEST_F(Actions, ANodeThatDropsItselfInACallBackLivesUntilTheStepEnds) {
+  const NodePtr parent = makeNode();
+  std::weak_ptr<Node> watch;
+  bool aliveInside = false;
+  {
+    const NodePtr child = makeNode();
+    parent->addChild(child);
+    Node* raw = child.get();
+    child->runAction(CallFunc::create([raw, &watch, &aliveInside] {
+      raw->removeFromParent();
+      aliveInside = !watch.expired();
+      raw->setOpacity(7);
+    }));
+    watch = child;
+  }
+  advance(0.1f);
+  EXPECT_TRUE(aliveInside);
+  EXPECT_TRUE(watch.expired());
 }
 
 TEST_F(Actions, AnActionMayStopOrFreeOtherNodesWhileTheyWaitTheirTurn) {

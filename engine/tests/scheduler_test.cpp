@@ -132,6 +132,18 @@ TEST_F(SchedulerTest, AnIntervalOfZeroFiresOnEveryUpdateWithItsLength) {
   EXPECT_DOUBLE_EQ(once.front(), 0.05) << "frame 3 ends at 0.05 s, the first past 0.04 s";
 }
 
+TEST_F(SchedulerTest, EachFireGetsTheTimeSinceThePreviousOneWasDue) {
+  // Every update after a delay: due at 0.04 s inside frame 3, then at the end of each frame.
+  std::vector<double> fires;
+  scheduler().schedule(&targetA, "late", recorder(fires), Time{}, Scheduler::kRepeatForever,
+                       Time::millis(40));
+  runFrames(5);
+  ASSERT_EQ(elapsedSeen_.size(), 3u);
+  EXPECT_FLOAT_EQ(elapsedSeen_[0], 0.04f);
+  EXPECT_FLOAT_EQ(elapsedSeen_[1], 0.066667f - 0.04f);
+  EXPECT_FLOAT_EQ(elapsedSeen_[2], 0.083333f - 0.066667f);
+}
+
 TEST_F(SchedulerTest, ReschedulingAKeyUpdatesItsTimingAndNeverAddsASecondTimer) {
   int calls = 0;
   const auto count = [&](float) { ++calls; };
@@ -205,6 +217,24 @@ TEST_F(SchedulerTest, TimersAddedDuringAnUpdateFirstRunOnTheNext) {
   EXPECT_EQ(added, 0);
   advance(0.1f);
   EXPECT_EQ(added, 1);
+}
+
+TEST_F(SchedulerTest, ATimerReScheduledByAnotherDuringAnUpdateCountsFromTheNext) {
+  int fires = 0;
+  scheduler().schedule(
+      &targetA, "first",
+      [](float) {
+        scheduler().schedule(
+            &targetB, "second", [](float) {}, Time::millis(100), Scheduler::kRepeatForever, Time{});
+      },
+      Time{}, 0, Time{});
+  scheduler().schedule(
+      &targetB, "second", [&](float) { ++fires; }, Time::millis(50), Scheduler::kRepeatForever,
+      Time{});
+  advance(0.1f);
+  EXPECT_EQ(fires, 0) << "its new countdown starts with the next update";
+  advance(0.1f);
+  EXPECT_EQ(fires, 1);
 }
 
 TEST_F(SchedulerTest, BadTimingIsRejectedAndChangesNothing) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <algorithm>
 #include <memory>
 
 #include "engine/time.h"
@@ -8,6 +9,7 @@ namespace engine {
 
 class Node;
 class Action;
+class IntervalAction;
 using ActionPtr = std::shared_ptr<Action>;
 
 // Something that changes a node over virtual time. The action manager starts it on a target
@@ -26,11 +28,15 @@ class Action {
   virtual void startWithTarget(Node* target) { target_ = target; }
   // Advances by `dt`; returns the unused rest, which is zero until the action finishes.
   virtual Time step(Time dt) = 0;
-  virtual bool isDone() const = 0;
+  bool isDone() const { return done_; }
   // Detaches from the target. A stopped action changes nothing more.
   virtual void stop() { target_ = nullptr; }
   // A fresh, unstarted copy with the same settings.
   virtual ActionPtr clone() const = 0;
+  // The interval action that the next step drives alone, if there is one: a sequence or a
+  // repeat only passes time to it until it finishes. Null when a step may do more (several
+  // parts of a spawn, an instant). Lets the manager step that action directly meanwhile.
+  virtual IntervalAction* soleInterval() { return nullptr; }
 
   // The node the action runs on; null before start and after stop.
   Node* target() const { return target_; }
@@ -41,10 +47,13 @@ class Action {
   Action() = default;
   // Copies carry the settings only: a copy is never running.
   Action(const Action& other) : tag_(other.tag_) {}
+  // A plain flag rather than a virtual call: drivers ask after every step.
+  void setDone(bool done) { done_ = done; }
 
  private:
   Node* target_ = nullptr;
   int tag_ = kNoTag;
+  bool done_ = false;
 };
 
 // An action that ends after a known duration.
@@ -66,18 +75,36 @@ class IntervalAction : public FiniteTimeAction {
  public:
   void startWithTarget(Node* target) override;
   Time step(Time dt) final;
-  bool isDone() const final { return finished_; }
+  IntervalAction* soleInterval() final { return this; }
+  // Time left until the action finishes.
+  Time remaining() const { return duration() - elapsed_; }
   // Applies progress `t`; easings may pass values slightly outside [0, 1].
   virtual void update(float t) = 0;
 
  protected:
-  explicit IntervalAction(Time duration) : FiniteTimeAction(duration) {}
+  // Throws std::invalid_argument for a negative duration.
+  explicit IntervalAction(Time duration);
 
  private:
   Time elapsed_;
-  bool finished_ = false;
+  double perMicro_;  // 1 / duration in microseconds: a multiply per step instead of a divide
 };
 using IntervalActionPtr = std::shared_ptr<IntervalAction>;
+
+// Inline: the manager calls it for nearly every running action every frame.
+inline Time IntervalAction::step(Time dt) {
+  if (isDone() || target() == nullptr) {
+    return dt;
+  }
+  const Time used = std::min(dt, remaining());
+  elapsed_ += used;
+  const bool finished = elapsed_ >= duration();
+  setDone(finished);
+  // The last step gets exactly 1, whatever the rounding of the reciprocal.
+  update(finished ? 1.0f
+                  : static_cast<float>(static_cast<double>(elapsed_.asMicros()) * perMicro_));
+  return dt - used;
+}
 
 // An action that happens at once and takes no time, so the step it runs in passes all of its
 // time on.
@@ -85,14 +112,10 @@ class InstantAction : public FiniteTimeAction {
  public:
   void startWithTarget(Node* target) override;
   Time step(Time dt) final;
-  bool isDone() const final { return done_; }
 
  protected:
   InstantAction() : FiniteTimeAction(Time{}) {}
   virtual void perform(Node& target) = 0;
-
- private:
-  bool done_ = false;
 };
 
 // Gives an action class its clone(): a copy of its settings.

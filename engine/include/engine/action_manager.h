@@ -13,8 +13,9 @@ namespace engine {
 class Action;
 class Node;
 
-// Runs every node's actions. A target is held weakly and kept alive while its actions step,
-// so an action may remove its own node from the tree.
+// Runs every node's actions. A target is held weakly, and kept alive through any step that may
+// run a call-back, so an action may remove its own node from the tree. While a sequence or a
+// repeat is only passing time to a running tween, the manager steps that tween directly.
 //
 // An added action starts at once (capturing its start values) and is first stepped by the next
 // update; one added during an update waits for the update after. Actions may stop, remove or

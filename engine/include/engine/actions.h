@@ -18,7 +18,8 @@ namespace engine {
 class HasPercentage;
 class HasPicture;
 
-// Durations of create() are seconds; rotations are degrees, clockwise.
+// Durations of create() are seconds (negative ones are rejected with std::invalid_argument);
+// rotations are degrees, clockwise.
 
 // --- Tweens ---
 
@@ -35,16 +36,19 @@ class PropertyTween : public IntervalAction {
   enum class Mode : std::uint8_t { To, By, Times };
   using Values = std::array<float, 3>;
 
-  PropertyTween(Time duration, Property property, Mode mode, Values amount);
-  // Added on top of the straight path, e.g. the arc of a jump.
-  virtual Values offsetAt(float /*t*/) const { return {}; }
+  // A position tween with `jumps` > 0 hops that many times on the way, each hop rising
+  // `jumpHeight` above the straight path.
+  PropertyTween(Time duration, Property property, Mode mode, Values amount, float jumpHeight = 0,
+                int jumps = 0);
 
  private:
   Values read(const Node& node) const;
-  void write(Node& node) const;
+  void write(Node& node, Values v) const;
 
   Property property_;
   Mode mode_;
+  int jumps_;
+  float jumpHeight_;
   Values amount_;
   Values start_{};
   Values end_{};
@@ -117,24 +121,15 @@ class TintTo final : public Cloneable<TintTo, PropertyTween> {
   TintTo(Time duration, Color3B color);
 };
 
-// A move that hops `jumps` times on the way; each hop rises `height` above the straight path.
-class JumpTween : public PropertyTween {
- protected:
-  JumpTween(Time duration, Mode mode, Vec2 amount, float height, int jumps);
-  Values offsetAt(float t) const override;
-
- private:
-  float height_;
-  int jumps_;
-};
-
-class JumpBy final : public Cloneable<JumpBy, JumpTween> {
+// Hops `jumps` times on the way; each hop rises `height` above the straight path. A negative
+// number of jumps is rejected with std::invalid_argument.
+class JumpBy final : public Cloneable<JumpBy, PropertyTween> {
  public:
   static std::shared_ptr<JumpBy> create(float duration, Vec2 delta, float height, int jumps);
   JumpBy(Time duration, Vec2 delta, float height, int jumps);
 };
 
-class JumpTo final : public Cloneable<JumpTo, JumpTween> {
+class JumpTo final : public Cloneable<JumpTo, PropertyTween> {
  public:
   static std::shared_ptr<JumpTo> create(float duration, Vec2 position, float height, int jumps);
   JumpTo(Time duration, Vec2 position, float height, int jumps);
@@ -246,9 +241,9 @@ class Sequence final : public FiniteTimeAction {
 
   void startWithTarget(Node* target) override;
   Time step(Time dt) override;
-  bool isDone() const override { return current_ >= steps_.size(); }
   void stop() override;
   ActionPtr clone() const override;
+  IntervalAction* soleInterval() override;
 
  private:
   std::vector<FiniteTimeActionPtr> steps_;
@@ -269,7 +264,6 @@ class Spawn final : public FiniteTimeAction {
 
   void startWithTarget(Node* target) override;
   Time step(Time dt) override;
-  bool isDone() const override;
   void stop() override;
   ActionPtr clone() const override;
 
@@ -286,9 +280,9 @@ class Repeat final : public FiniteTimeAction {
 
   void startWithTarget(Node* target) override;
   Time step(Time dt) override;
-  bool isDone() const override { return runs_ >= times_; }
   void stop() override;
   ActionPtr clone() const override;
+  IntervalAction* soleInterval() override;
 
  private:
   FiniteTimeActionPtr action_;
@@ -305,9 +299,9 @@ class RepeatForever final : public Action {
 
   void startWithTarget(Node* target) override;
   Time step(Time dt) override;
-  bool isDone() const override { return false; }
   void stop() override;
   ActionPtr clone() const override;
+  IntervalAction* soleInterval() override { return action_->soleInterval(); }
 
  private:
   FiniteTimeActionPtr action_;

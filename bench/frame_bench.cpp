@@ -1,0 +1,238 @@
+// One frame of a busy scene through the engine, beside a flat loop doing the same arithmetic
+// over plain structs. The engine's frame should stay within twice the flat loop.
+
+#include <benchmark/benchmark.h>
+
+#include <cmath>
+#include <cstdint>
+#include <cstdio>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "engine/actions.h"
+#include "engine/director.h"
+#include "engine/easing.h"
+#include "engine/node.h"
+#include "engine/scene.h"
+
+namespace {
+
+constexpr int kNodes = 500;
+constexpr int kAnimated = 200;
+constexpr int kTimers = 50;
+constexpr float kTimerInterval = 0.1f;
+
+// Each animated node loops a two-step tween; the kinds cycle with the node's index.
+struct Phase {
+  engine::Easing kind;
+  float parameter;
+  bool eased;
+};
+struct Motion {
+  float duration;
+  Phase there;
+  Phase back;
+};
+const Motion kMotions[] = {
+    {1.0f, {engine::Easing::InOut, 2, true}, {engine::Easing::InOut, 2, true}},     // move
+    {0.5f, {engine::Easing::BackOut, 0, true}, {engine::Easing::BackIn, 0, true}},  // scale
+    {0.5f, {engine::Easing::In, 0, false}, {engine::Easing::In, 0, false}},         // fade
+    {0.8f, {engine::Easing::ElasticOut, 0.3f, true}, {engine::Easing::ExponentialIn, 0, true}},
+};
+
+engine::IntervalActionPtr eased(engine::IntervalActionPtr tween, const Phase& phase) {
+  return phase.eased ? engine::Ease::create(std::move(tween), phase.kind, phase.parameter) : tween;
+}
+
+engine::ActionPtr motionFor(int index) {
+  using namespace engine;
+  const Motion& m = kMotions[index % 4];
+  switch (index % 4) {
+    case 0:
+      return RepeatForever::create(
+          Sequence::create(eased(MoveBy::create(m.duration, {50, 0}), m.there),
+                           eased(MoveBy::create(m.duration, {-50, 0}), m.back)));
+    case 1:
+      return RepeatForever::create(
+          Sequence::create(eased(ScaleTo::create(m.duration, 1.2f), m.there),
+                           eased(ScaleTo::create(m.duration, 1.0f), m.back)));
+    case 2:
+      return RepeatForever::create(
+          Sequence::create(FadeTo::create(m.duration, 100), FadeTo::create(m.duration, 255)));
+    default:
+      return RepeatForever::create(
+          Sequence::create(eased(MoveTo::create(m.duration, {300, 400}), m.there),
+                           eased(MoveTo::create(m.duration, {100, 200}), m.back)));
+  }
+}
+
+void BM_EngineFrame(benchmark::State& state) {
+  auto& director = engine::Director::instance();
+  director.reset();
+  const auto scene = engine::Scene::create();
+  std::int64_t fired = 0;
+  for (int i = 0; i < kNodes; ++i) {
+    const auto node = engine::Node::create();
+    node->setPosition(100, 200);
+    scene->addChild(node);
+    if (i < kAnimated) {
+      node->runAction(motionFor(i));
+    }
+    if (i < kTimers) {
+      // Half fire every frame, half every 0.1 s.
+      node->schedule(
+          "tick", [&fired](float) { ++fired; }, i % 2 == 0 ? 0 : kTimerInterval);
+    }
+  }
+  director.runWithScene(scene);
+  for (auto _ : state) {
+    director.step();
+  }
+  benchmark::DoNotOptimize(fired);
+  director.reset();
+}
+BENCHMARK(BM_EngineFrame)->Unit(benchmark::kMicrosecond)->Repetitions(5);
+
+// --- The same work over plain structs ---
+
+struct PlainNode {
+  float x = 100, y = 200, scale = 1, opacity = 255;
+};
+
+struct PlainTween {
+  float* out[2];
+  float from[2];
+  float to[2];
+  std::int64_t elapsed = 0;
+  std::int64_t duration = 0;
+  Phase phases[2];
+  int phase = 0;
+};
+
+struct PlainTimer {
+  std::int64_t interval = 0;
+  std::int64_t accumulated = 0;
+};
+
+void BM_FlatLoop(benchmark::State& state) {
+  std::vector<PlainNode> nodes(kNodes);
+  std::vector<PlainTween> tweens;
+  for (int i = 0; i < kAnimated; ++i) {
+    const Motion& m = kMotions[i % 4];
+    PlainNode& n = nodes[static_cast<std::size_t>(i)];
+    PlainTween t;
+    t.duration = std::llround(m.duration * 1e6);
+    t.phases[0] = m.there;
+    t.phases[1] = m.back;
+    switch (i % 4) {
+      case 0:
+        t.out[0] = &n.x;
+        t.out[1] = &n.y;
+        t.from[0] = 100;
+        t.from[1] = 200;
+        t.to[0] = 150;
+        t.to[1] = 200;
+        break;
+      case 1:
+        t.out[0] = t.out[1] = &n.scale;
+        t.from[0] = t.from[1] = 1;
+        t.to[0] = t.to[1] = 1.2f;
+        break;
+      case 2:
+        t.out[0] = t.out[1] = &n.opacity;
+        t.from[0] = t.from[1] = 255;
+        t.to[0] = t.to[1] = 100;
+        break;
+      default:
+        t.out[0] = &n.x;
+        t.out[1] = &n.y;
+        t.from[0] = 100;
+        t.from[1] = 200;
+        t.to[0] = 300;
+        t.to[1] = 400;
+        break;
+    }
+    tweens.push_back(t);
+  }
+  std::vector<PlainTimer> timers(kTimers);
+  for (int i = 0; i < kTimers; ++i) {
+    timers[static_cast<std::size_t>(i)].interval =
+        i % 2 == 0 ? 0 : std::llround(kTimerInterval * 1e6);
+  }
+  std::int64_t fired = 0;
+  std::int64_t frame = 0;
+  std::int64_t now = 0;
+  for (auto _ : state) {
+    ++frame;
+    const std::int64_t end = std::llround(static_cast<double>(frame) * 1e6 / 60);
+    const std::int64_t dt = end - now;
+    now = end;
+    for (PlainTimer& t : timers) {
+      t.accumulated += dt;
+      while (t.accumulated >= t.interval) {
+        ++fired;
+        if (t.interval == 0) {
+          t.accumulated = 0;
+          break;
+        }
+        t.accumulated -= t.interval;
+      }
+    }
+    for (PlainTween& t : tweens) {
+      t.elapsed += dt;
+      if (t.elapsed >= t.duration) {
+        t.elapsed -= t.duration;
+        t.phase ^= 1;
+        std::swap(t.from, t.to);
+      }
+      const Phase& p = t.phases[t.phase];
+      const float progress =
+          static_cast<float>(static_cast<double>(t.elapsed) / static_cast<double>(t.duration));
+      const float e = p.eased ? engine::ease(p.kind, progress, p.parameter) : progress;
+      *t.out[0] = std::lerp(t.from[0], t.to[0], e);
+      *t.out[1] = std::lerp(t.from[1], t.to[1], e);
+    }
+    benchmark::ClobberMemory();
+  }
+  benchmark::DoNotOptimize(fired);
+  benchmark::DoNotOptimize(nodes.data());
+}
+BENCHMARK(BM_FlatLoop)->Unit(benchmark::kMicrosecond)->Repetitions(5);
+
+// Keeps each benchmark's median time per iteration so that the ratio can be printed at the end;
+// the median of several runs shrugs off a run slowed by other work on the machine.
+class RatioReporter : public benchmark::ConsoleReporter {
+ public:
+  void ReportRuns(const std::vector<Run>& runs) override {
+    for (const Run& run : runs) {
+      if (run.run_type == Run::RT_Aggregate && run.aggregate_name == "median") {
+        microseconds_[run.run_name.function_name] = run.GetAdjustedRealTime();
+      }
+    }
+    ConsoleReporter::ReportRuns(runs);
+  }
+  const std::map<std::string, double>& microseconds() const { return microseconds_; }
+
+ private:
+  std::map<std::string, double> microseconds_;
+};
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  benchmark::Initialize(&argc, argv);
+  RatioReporter reporter;
+  benchmark::RunSpecifiedBenchmarks(&reporter);
+  benchmark::Shutdown();
+  const auto& times = reporter.microseconds();
+  const auto engineFrame = times.find("BM_EngineFrame");
+  const auto flatLoop = times.find("BM_FlatLoop");
+  if (engineFrame == times.end() || flatLoop == times.end()) {
+    return 0;
+  }
+  const double ratio = engineFrame->second / flatLoop->second;
+  std::printf("engine frame %.2f us, flat loop %.2f us, ratio %.2f (budget 2.00)\n",
+              engineFrame->second, flatLoop->second, ratio);
+  return ratio <= 2.0 ? 0 : 1;
+}
