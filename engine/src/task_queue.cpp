@@ -13,7 +13,7 @@ void TaskQueue::post(std::function<void()> task) {
 }
 
 void TaskQueue::drain() {
-  std::deque<std::function<void()>> batch;
+  std::vector<std::function<void()>> batch;  // empty vectors allocate nothing
   {
     const std::lock_guard lock(mutex_);
     batch.swap(tasks_);
@@ -30,7 +30,7 @@ std::size_t TaskQueue::size() const {
 }
 
 void TaskQueue::clear() {
-  std::deque<std::function<void()>> dropped;
+  std::vector<std::function<void()>> dropped;
   {
     const std::lock_guard lock(mutex_);
     dropped.swap(tasks_);

@@ -1,6 +1,6 @@
 #pragma once
 
-#include <deque>
+#include <vector>
 #include <functional>
 #include <mutex>
 
@@ -17,7 +17,7 @@ class TaskQueue {
 
  private:
   mutable std::mutex mutex_;
-  std::deque<std::function<void()>> tasks_;
+  std::vector<std::function<void()>> tasks_;
 };
 
 }  // namespace engine
