@@ -26,6 +26,7 @@
 #include <vector>
 
 #include "engine/settings_store.h"
+#include "engine/temporary_folder.h"
 
 namespace {
 
@@ -37,28 +38,9 @@ using ValueMap = std::map<std::string, StoredValue>;
 constexpr const char* kStoreFlush = "BM_StoreFlushOneChangedKey";
 constexpr const char* kReplace = "BM_ReplaceFileBaseline";
 
-fs::path benchRoot() { return fs::temp_directory_path(); }
-
-class BenchDir {
- public:
-  BenchDir() {
-    std::string pattern = (benchRoot() / "store_bench.XXXXXX").string();
-    if (mkdtemp(pattern.data()) == nullptr) {
-      throw std::runtime_error("mkdtemp failed: " + std::string(std::strerror(errno)));
-    }
-    path_ = pattern;
-  }
-  ~BenchDir() {
-    std::error_code ignored;
-    fs::remove_all(path_, ignored);
-  }
-  BenchDir(const BenchDir&) = delete;
-  BenchDir& operator=(const BenchDir&) = delete;
-  const fs::path& path() const { return path_; }
-
- private:
-  fs::path path_;
-};
+fs::path benchRoot() {
+  return fs::temp_directory_path();
+}
 
 // 400 keys shaped like the game's: 320 unlock flags, level counters, the profile.
 ValueMap gameKeys() {
@@ -73,25 +55,43 @@ ValueMap gameKeys() {
     }
   }
   const std::pair<const char*, StoredValue> profile[] = {
-      {"isGameLaunchFirstTime1", true}, {"isGamePlayFirstTime", true},
-      {"isGamePlayFirstTimeStart", true}, {"isSpinEnable", true},
-      {"IsRivewDone", false}, {"PrvDate", std::int32_t{23122024}},
-      {"SFXSound", 0.7f}, {"MusicSound", 0.1f},
-      {"isMusicOn", true}, {"isSoundOn", true},
-      {"isAdmobEnable", true}, {"isFirstTime", true},
-      {"MainCoin", std::int32_t{500}}, {"CountLevel", std::int32_t{3}},
-      {"Avatar", std::int32_t{1}}, {"AvatarTag", std::int32_t{1}},
-      {"SingleCoinEarn", std::int32_t{120}}, {"BattleCoinEarn", std::int32_t{80}},
-      {"SingleGamePlay", std::int32_t{12}}, {"BattleGamePlay", std::int32_t{9}},
-      {"BattleWin", std::int32_t{4}}, {"MyAvatarWin", std::int32_t{3}},
-      {"AverageScore", std::int32_t{8450}}, {"GameStartNewDay", std::int32_t{0}},
-      {"AdScale", 1.0f}, {"IsVideoComplated", false},
-      {"nextAdmobSeconds", std::string("0")}, {"nextAdmobTime", std::string("1734950000000")},
-      {"AdCounter", std::int32_t{1734949940}}, {"OpenAdCounter", std::int32_t{1734949940}},
-      {"SECOND_AFTER_AD", std::int32_t{60}}, {"FirstTimeRateUs", true},
-      {"isLevelIncrease", false}, {"IsBettleWin", true},
+      {"isGameLaunchFirstTime1", true},
+      {"isGamePlayFirstTime", true},
+      {"isGamePlayFirstTimeStart", true},
+      {"isSpinEnable", true},
+      {"IsRivewDone", false},
+      {"PrvDate", std::int32_t{23122024}},
+      {"SFXSound", 0.7f},
+      {"MusicSound", 0.1f},
+      {"isMusicOn", true},
+      {"isSoundOn", true},
+      {"isAdmobEnable", true},
+      {"isFirstTime", true},
+      {"MainCoin", std::int32_t{500}},
+      {"CountLevel", std::int32_t{3}},
+      {"Avatar", std::int32_t{1}},
+      {"AvatarTag", std::int32_t{1}},
+      {"SingleCoinEarn", std::int32_t{120}},
+      {"BattleCoinEarn", std::int32_t{80}},
+      {"SingleGamePlay", std::int32_t{12}},
+      {"BattleGamePlay", std::int32_t{9}},
+      {"BattleWin", std::int32_t{4}},
+      {"MyAvatarWin", std::int32_t{3}},
+      {"AverageScore", std::int32_t{8450}},
+      {"GameStartNewDay", std::int32_t{0}},
+      {"AdScale", 1.0f},
+      {"IsVideoComplated", false},
+      {"nextAdmobSeconds", std::string("0")},
+      {"nextAdmobTime", std::string("1734950000000")},
+      {"AdCounter", std::int32_t{1734949940}},
+      {"OpenAdCounter", std::int32_t{1734949940}},
+      {"SECOND_AFTER_AD", std::int32_t{60}},
+      {"FirstTimeRateUs", true},
+      {"isLevelIncrease", false},
+      {"IsBettleWin", true},
   };
-  for (const auto& [key, value] : profile) values.emplace(key, value);
+  for (const auto& [key, value] : profile)
+    values.emplace(key, value);
   for (int level = 1; values.size() < 400; ++level) {
     std::snprintf(name, sizeof name, "LevelPlay%d", level);
     values.emplace(name, std::int32_t{level % 7});
@@ -128,7 +128,8 @@ std::string serialize(const ValueMap& values) {
 }
 
 void check(bool ok, const char* what) {
-  if (!ok) throw std::runtime_error(std::string(what) + ": " + std::strerror(errno));
+  if (!ok)
+    throw std::runtime_error(std::string(what) + ": " + std::strerror(errno));
 }
 
 // The baseline's durable replace: temp file, fsync, rename over the target, fsync the folder.
@@ -153,7 +154,8 @@ void replaceFile(const fs::path& folder, const fs::path& temp, const fs::path& t
 
 std::unique_ptr<SettingsStore> filledStore(const fs::path& file) {
   auto store = SettingsStore::open(file);
-  for (const auto& [key, value] : gameKeys()) store->set(key, value);
+  for (const auto& [key, value] : gameKeys())
+    store->set(key, value);
   store->flush();
   return store;
 }
@@ -167,7 +169,7 @@ void storeSizeCounters(benchmark::State& state, const fs::path& file) {
 }
 
 void BM_StoreFlushOneChangedKey(benchmark::State& state) {
-  BenchDir dir;
+  const engine::TemporaryFolder dir("store_bench.", benchRoot());
   const fs::path file = dir.path() / "settings.db";
   auto store = filledStore(file);
   std::int32_t coin = 500;
@@ -180,7 +182,7 @@ void BM_StoreFlushOneChangedKey(benchmark::State& state) {
 }
 
 void BM_ReplaceFileBaseline(benchmark::State& state) {
-  BenchDir dir;
+  const engine::TemporaryFolder dir("store_bench.", benchRoot());
   const fs::path target = dir.path() / "settings.txt";
   const fs::path temp = dir.path() / "settings.txt.tmp";
   ValueMap values = gameKeys();
@@ -199,7 +201,7 @@ void BM_ReplaceFileBaseline(benchmark::State& state) {
 
 // For scale: a flush that rewrites every one of the 400 keys.
 void BM_StoreFlushAllKeysChanged(benchmark::State& state) {
-  BenchDir dir;
+  const engine::TemporaryFolder dir("store_bench.", benchRoot());
   const fs::path file = dir.path() / "settings.db";
   auto store = filledStore(file);
   const ValueMap values = gameKeys();
@@ -246,7 +248,8 @@ class ComparingReporter : public benchmark::ConsoleReporter {
   void ReportRuns(const std::vector<Run>& runs) override {
     benchmark::ConsoleReporter::ReportRuns(runs);
     for (const Run& run : runs) {
-      if (run.error_occurred) continue;
+      if (run.error_occurred)
+        continue;
       const std::string& name = run.run_name.function_name;
       const double micros =
           run.GetAdjustedRealTime() * 1e6 / benchmark::GetTimeUnitMultiplier(run.time_unit);
@@ -257,7 +260,8 @@ class ComparingReporter : public benchmark::ConsoleReporter {
       } else {
         continue;  // The stddev and cv rows carry spreads, not the counters' values.
       }
-      for (const auto& [counter, value] : run.counters) counters_[name][counter] = value;
+      for (const auto& [counter, value] : run.counters)
+        counters_[name][counter] = value;
     }
   }
 
@@ -272,8 +276,9 @@ class ComparingReporter : public benchmark::ConsoleReporter {
     const double ratio = flush->first / replace->first;
     std::printf("\nstore flush, 1 changed key among %.0f:  %9.1f us (%s)\n",
                 counter(kStoreFlush, "keys"), flush->first, flush->second);
-    std::printf("replace of a %.0f-byte file (write, fsync, rename, fsync folder):  %9.1f us (%s)\n",
-                counter(kReplace, "file_bytes"), replace->first, replace->second);
+    std::printf(
+        "replace of a %.0f-byte file (write, fsync, rename, fsync folder):  %9.1f us (%s)\n",
+        counter(kReplace, "file_bytes"), replace->first, replace->second);
     std::printf("flush / replace = %.2f: the flush is %s than the replace\n", ratio,
                 ratio <= 1.0 ? "no slower" : "SLOWER");
     return true;
@@ -291,7 +296,8 @@ class ComparingReporter : public benchmark::ConsoleReporter {
   }
   double counter(const std::string& name, const std::string& counter) const {
     const auto found = counters_.find(name);
-    if (found == counters_.end()) return 0.0;
+    if (found == counters_.end())
+      return 0.0;
     const auto value = found->second.find(counter);
     return value == found->second.end() ? 0.0 : static_cast<double>(value->second);
   }
@@ -307,9 +313,10 @@ void describeFolder() {
   std::printf("temp files under %s\n", root.c_str());
   constexpr long kTmpfsMagic = 0x01021994;
   if (::statfs(root.c_str(), &info) == 0 && static_cast<long>(info.f_type) == kTmpfsMagic) {
-    std::printf("warning: %s is tmpfs, where fsync costs nothing; set TMPDIR to a folder on a "
-                "disk for figures that mean something\n",
-                root.c_str());
+    std::printf(
+        "warning: %s is tmpfs, where fsync costs nothing; set TMPDIR to a folder on a "
+        "disk for figures that mean something\n",
+        root.c_str());
   }
 }
 
@@ -317,7 +324,8 @@ void describeFolder() {
 
 int main(int argc, char** argv) {
   benchmark::Initialize(&argc, argv);
-  if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+  if (benchmark::ReportUnrecognizedArguments(argc, argv))
+    return 1;
   describeFolder();
   ComparingReporter reporter;
   benchmark::RunSpecifiedBenchmarks(&reporter);

@@ -26,7 +26,7 @@ namespace fs = std::filesystem;
 // Floats are kept as their 32-bit pattern in an INTEGER, so they read back bit-exact, NaN
 // payloads and -0.0 included (SQLite stores a NaN REAL as NULL).
 constexpr std::int32_t kApplicationId = 0x47535331;  // "GSS1": marks the file as ours.
-constexpr int kSchemaVersion = 1;                   // PRAGMA user_version.
+constexpr int kSchemaVersion = 1;                    // PRAGMA user_version.
 constexpr const char* kCreateTable =
     "CREATE TABLE kv("
     "key TEXT PRIMARY KEY NOT NULL, "
@@ -113,7 +113,9 @@ class NotAStore : public std::runtime_error {
   throw SqliteError(rc, message);
 }
 
-std::string quoted(const fs::path& path) { return "\"" + path.string() + "\""; }
+std::string quoted(const fs::path& path) {
+  return "\"" + path.string() + "\"";
+}
 
 // ---- Small SQLite helpers; every SQL text here is a constant -----------------------------
 
@@ -122,7 +124,8 @@ Statement prepare(sqlite3* db, std::string_view sql) {
   const int rc = sqlite3_prepare_v3(db, sql.data(), static_cast<int>(sql.size()),
                                     SQLITE_PREPARE_PERSISTENT, &raw, nullptr);
   Statement statement(raw);
-  if (rc != SQLITE_OK) fail(db, rc, "preparing \"" + std::string(sql) + "\"");
+  if (rc != SQLITE_OK)
+    fail(db, rc, "preparing \"" + std::string(sql) + "\"");
   return statement;
 }
 
@@ -130,8 +133,10 @@ Statement prepare(sqlite3* db, std::string_view sql) {
 void run(sqlite3* db, sqlite3_stmt* statement, std::string_view what) {
   StatementUse use(statement);
   int rc = SQLITE_ROW;
-  while (rc == SQLITE_ROW) rc = sqlite3_step(statement);
-  if (rc != SQLITE_DONE) fail(db, rc, what);
+  while (rc == SQLITE_ROW)
+    rc = sqlite3_step(statement);
+  if (rc != SQLITE_DONE)
+    fail(db, rc, what);
 }
 
 void exec(sqlite3* db, std::string_view sql) {
@@ -143,8 +148,10 @@ void exec(sqlite3* db, std::string_view sql) {
 std::string queryText(sqlite3* db, std::string_view sql) {
   Statement statement = prepare(db, sql);
   const int rc = sqlite3_step(statement.get());
-  if (rc == SQLITE_DONE) return {};
-  if (rc != SQLITE_ROW) fail(db, rc, sql);
+  if (rc == SQLITE_DONE)
+    return {};
+  if (rc != SQLITE_ROW)
+    fail(db, rc, sql);
   const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(statement.get(), 0));
   const int size = sqlite3_column_bytes(statement.get(), 0);
   return text != nullptr ? std::string(text, static_cast<std::size_t>(size)) : std::string();
@@ -153,8 +160,10 @@ std::string queryText(sqlite3* db, std::string_view sql) {
 std::int64_t queryInt(sqlite3* db, std::string_view sql) {
   Statement statement = prepare(db, sql);
   const int rc = sqlite3_step(statement.get());
-  if (rc == SQLITE_DONE) return 0;
-  if (rc != SQLITE_ROW) fail(db, rc, sql);
+  if (rc == SQLITE_DONE)
+    return 0;
+  if (rc != SQLITE_ROW)
+    fail(db, rc, sql);
   return sqlite3_column_int64(statement.get(), 0);
 }
 
@@ -164,7 +173,8 @@ Connection openConnection(const fs::path& file, int flags) {
   const std::string name = fs::absolute(file).string();
   const int rc = sqlite3_open_v2(name.c_str(), &raw, flags | SQLITE_OPEN_NOMUTEX, nullptr);
   Connection db(raw);  // Closed even when the open failed.
-  if (rc != SQLITE_OK) fail(db.get(), rc, "opening the database");
+  if (rc != SQLITE_OK)
+    fail(db.get(), rc, "opening the database");
   // SQLite falls back to read-only when it may not write the file; every flush would fail.
   if (sqlite3_db_readonly(db.get(), "main") == 1) {
     throw SqliteError(SQLITE_READONLY, "opening the database: the file is read-only");
@@ -183,13 +193,13 @@ Connection openConnection(const fs::path& file, int flags) {
 void configure(sqlite3* db) {
   const std::string mode = queryText(db, "PRAGMA journal_mode=WAL");
   if (mode != "wal") {
-    throw SqliteError(SQLITE_ERROR, "the database refuses WAL mode (journal mode is \"" + mode +
-                                        "\")");
+    throw SqliteError(SQLITE_ERROR,
+                      "the database refuses WAL mode (journal mode is \"" + mode + "\")");
   }
   exec(db, "PRAGMA synchronous=FULL");
   exec(db, "PRAGMA fullfsync=ON");             // Only acts on macOS, where fsync is not enough.
   exec(db, "PRAGMA checkpoint_fullfsync=ON");  // Likewise.
-  exec(db, "PRAGMA wal_autocheckpoint=64");  // The store is small: keep its WAL small too.
+  exec(db, "PRAGMA wal_autocheckpoint=64");    // The store is small: keep its WAL small too.
   exec(db, "PRAGMA journal_size_limit=524288");
 }
 
@@ -201,7 +211,8 @@ void createSchema(sqlite3* db) {
     exec(db, "PRAGMA user_version=" + std::to_string(kSchemaVersion));
     exec(db, "COMMIT");
   } catch (...) {
-    if (sqlite3_get_autocommit(db) == 0) sqlite3_exec(db, "ROLLBACK", nullptr, nullptr, nullptr);
+    if (sqlite3_get_autocommit(db) == 0)
+      sqlite3_exec(db, "ROLLBACK", nullptr, nullptr, nullptr);
     throw;
   }
 }
@@ -217,10 +228,12 @@ StoredValue decodeValue(sqlite3_stmt* row, const std::string& key) {
   auto bad = [&](const char* what) -> NotAStore {
     return NotAStore("key \"" + key + "\" holds " + what);
   };
-  if (sqlite3_column_type(row, 1) != SQLITE_INTEGER) throw bad("a type that is not a number");
+  if (sqlite3_column_type(row, 1) != SQLITE_INTEGER)
+    throw bad("a type that is not a number");
   switch (type) {
     case kBool:
-      if (storage != SQLITE_INTEGER || (number != 0 && number != 1)) throw bad("a bad boolean");
+      if (storage != SQLITE_INTEGER || (number != 0 && number != 1))
+        throw bad("a bad boolean");
       return number == 1;
     case kInt:
       if (storage != SQLITE_INTEGER || number < std::numeric_limits<std::int32_t>::min() ||
@@ -235,7 +248,8 @@ StoredValue decodeValue(sqlite3_stmt* row, const std::string& key) {
       }
       return std::bit_cast<float>(static_cast<std::uint32_t>(number));
     case kString: {
-      if (storage != SQLITE_TEXT) throw bad("a string value that is not text");
+      if (storage != SQLITE_TEXT)
+        throw bad("a string value that is not text");
       const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(row, 2));
       const int size = sqlite3_column_bytes(row, 2);
       return text != nullptr ? std::string(text, static_cast<std::size_t>(size)) : std::string();
@@ -259,7 +273,8 @@ ValueMap loadRows(sqlite3* db) {
     StoredValue value = decodeValue(statement.get(), key);
     values.emplace(std::move(key), std::move(value));
   }
-  if (rc != SQLITE_DONE) fail(db, rc, "reading the stored values");
+  if (rc != SQLITE_DONE)
+    fail(db, rc, "reading the stored values");
   return values;
 }
 
@@ -268,19 +283,22 @@ ValueMap loadRows(sqlite3* db) {
 ValueMap checkAndLoad(sqlite3* db) {
   // Any read of a file that is no database fails here with SQLITE_NOTADB.
   const std::string check = queryText(db, "PRAGMA quick_check");
-  if (check != "ok") throw NotAStore("the database is damaged: " + check);
+  if (check != "ok")
+    throw NotAStore("the database is damaged: " + check);
 
   std::vector<std::string> tables;
   {
     Statement statement = prepare(
-        db, "SELECT name FROM sqlite_master WHERE type = 'table' AND name NOT LIKE 'sqlite\\_%' "
-            "ESCAPE '\\' ORDER BY name");
+        db,
+        "SELECT name FROM sqlite_master WHERE type = 'table' AND name NOT LIKE 'sqlite\\_%' "
+        "ESCAPE '\\' ORDER BY name");
     int rc = SQLITE_ROW;
     while ((rc = sqlite3_step(statement.get())) == SQLITE_ROW) {
       const auto* name = reinterpret_cast<const char*>(sqlite3_column_text(statement.get(), 0));
       tables.emplace_back(name != nullptr ? name : "");
     }
-    if (rc != SQLITE_DONE) fail(db, rc, "listing the tables");
+    if (rc != SQLITE_DONE)
+      fail(db, rc, "listing the tables");
   }
   const std::int64_t applicationId = queryInt(db, "PRAGMA application_id");
 
@@ -296,7 +314,8 @@ ValueMap checkAndLoad(sqlite3* db) {
   }
   if (tables != std::vector<std::string>{"kv"}) {
     std::string names;
-    for (const std::string& name : tables) names += (names.empty() ? "" : ", ") + name;
+    for (const std::string& name : tables)
+      names += (names.empty() ? "" : ", ") + name;
     throw NotAStore("a database with other tables (" + names + ")");
   }
   if (applicationId != kApplicationId) {
@@ -314,8 +333,8 @@ ValueMap checkAndLoad(sqlite3* db) {
       const char* type;
       bool primaryKey;
     };
-    const Column expected[] = {{"key", "TEXT", true}, {"type", "INTEGER", false},
-                               {"value", "", false}};
+    const Column expected[] = {
+        {"key", "TEXT", true}, {"type", "INTEGER", false}, {"value", "", false}};
     Statement statement =
         prepare(db, "SELECT name, type, pk FROM pragma_table_info('kv') ORDER BY cid");
     std::size_t index = 0;
@@ -332,8 +351,10 @@ ValueMap checkAndLoad(sqlite3* db) {
       }
       ++index;
     }
-    if (rc != SQLITE_DONE) fail(db, rc, "reading the table's shape");
-    if (index != std::size(expected)) throw NotAStore("a kv table of another shape");
+    if (rc != SQLITE_DONE)
+      fail(db, rc, "reading the table's shape");
+    if (index != std::size(expected))
+      throw NotAStore("a kv table of another shape");
   }
   ValueMap values = loadRows(db);
   configure(db);
@@ -345,20 +366,24 @@ ValueMap checkAndLoad(sqlite3* db) {
 // judged here, before SQLite sees the file. Returns what is wrong, or "" to let SQLite read it.
 std::string headerProblem(const fs::path& file) {
   std::ifstream in(file, std::ios::binary);
-  if (!in) return {};  // Unreadable for other reasons: opening it will say why.
+  if (!in)
+    return {};  // Unreadable for other reasons: opening it will say why.
   char header[16] = {};
   in.read(header, sizeof header);
   const std::streamsize got = in.gcount();
   std::error_code error;
   const std::uintmax_t size = fs::file_size(file, error);
-  if (error) return {};
+  if (error)
+    return {};
   if (size == 0) {
     const std::uintmax_t walSize = fs::file_size(fs::path(file.string() + "-wal"), error);
-    if (!error && walSize > 0) return "an empty file beside a non-empty write-ahead log";
+    if (!error && walSize > 0)
+      return "an empty file beside a non-empty write-ahead log";
     return {};  // A new, empty database.
   }
   // Every SQLite database is at least one page, of 512 bytes or more.
-  if (size < 512) return "too short to be a database: " + std::to_string(size) + " bytes";
+  if (size < 512)
+    return "too short to be a database: " + std::to_string(size) + " bytes";
   if (got != static_cast<std::streamsize>(sizeof header) ||
       std::memcmp(header, "SQLite format 3", sizeof header) != 0) {
     return "not an SQLite database";
@@ -376,8 +401,10 @@ bool pathExists(const fs::path& path) {
 // rename() that fails with EEXIST instead of replacing an existing target.
 int renameNoReplace(const fs::path& from, const fs::path& to) {
 #if defined(RENAME_NOREPLACE)
-  if (renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE) == 0) return 0;
-  if (errno != EINVAL && errno != ENOSYS) return -1;
+  if (renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE) == 0)
+    return 0;
+  if (errno != EINVAL && errno != ENOSYS)
+    return -1;
 #endif
   if (pathExists(to)) {
     errno = EEXIST;
@@ -395,7 +422,8 @@ fs::path withSuffix(fs::path path, const std::string& suffix) {
 
 void syncDirectory(const fs::path& directory) {
   const int fd = ::open(directory.empty() ? "." : directory.c_str(), O_RDONLY | O_DIRECTORY);
-  if (fd < 0) return;
+  if (fd < 0)
+    return;
   ::fsync(fd);
   ::close(fd);
 }
@@ -406,10 +434,13 @@ fs::path moveAside(const fs::path& file) {
   for (int n = 1; n < 100000; ++n) {
     const fs::path target = withSuffix(file, ".unreadable-" + std::to_string(n));
     bool taken = pathExists(target);
-    for (const char* sidecar : kSidecars) taken = taken || pathExists(withSuffix(target, sidecar));
-    if (taken) continue;
+    for (const char* sidecar : kSidecars)
+      taken = taken || pathExists(withSuffix(target, sidecar));
+    if (taken)
+      continue;
     if (renameNoReplace(file, target) != 0) {
-      if (errno == EEXIST) continue;
+      if (errno == EEXIST)
+        continue;
       throw std::runtime_error("settings store: " + quoted(file) +
                                " is not a readable store and could not be moved aside to " +
                                quoted(target) + ": " + std::strerror(errno));
@@ -417,13 +448,13 @@ fs::path moveAside(const fs::path& file) {
     // A stale WAL left beside the fresh store would be replayed into it: it goes too.
     for (const char* sidecar : kSidecars) {
       const fs::path from = withSuffix(file, sidecar);
-      if (!pathExists(from)) continue;
+      if (!pathExists(from))
+        continue;
       const fs::path to = withSuffix(target, sidecar);
       if (renameNoReplace(from, to) != 0) {
-        throw std::runtime_error("settings store: moved the unreadable " + quoted(file) +
-                                 " to " + quoted(target) + " but could not move " +
-                                 quoted(from) + " to " + quoted(to) + ": " +
-                                 std::strerror(errno));
+        throw std::runtime_error("settings store: moved the unreadable " + quoted(file) + " to " +
+                                 quoted(target) + " but could not move " + quoted(from) + " to " +
+                                 quoted(to) + ": " + std::strerror(errno));
       }
     }
     syncDirectory(file.parent_path());
@@ -453,7 +484,8 @@ struct SettingsStore::Database {
         StatementUse use(statement);
         int rc = sqlite3_bind_text(statement, 1, key.data(), static_cast<int>(key.size()),
                                    SQLITE_STATIC);
-        if (rc == SQLITE_OK) rc = sqlite3_bind_int(statement, 2, static_cast<int>(value.index()));
+        if (rc == SQLITE_OK)
+          rc = sqlite3_bind_int(statement, 2, static_cast<int>(value.index()));
         if (rc == SQLITE_OK) {
           rc = std::visit(
               [statement](const auto& v) -> int {
@@ -471,9 +503,11 @@ struct SettingsStore::Database {
               },
               value);
         }
-        if (rc != SQLITE_OK) fail(db.get(), rc, "binding \"" + key + "\"");
+        if (rc != SQLITE_OK)
+          fail(db.get(), rc, "binding \"" + key + "\"");
         rc = sqlite3_step(statement);
-        if (rc != SQLITE_DONE) fail(db.get(), rc, "writing \"" + key + "\"");
+        if (rc != SQLITE_DONE)
+          fail(db.get(), rc, "writing \"" + key + "\"");
       }
       run(db.get(), commit.get(), "committing");
     } catch (...) {
@@ -508,7 +542,8 @@ std::unique_ptr<SettingsStore> SettingsStore::inMemory() {
 }
 
 std::unique_ptr<SettingsStore> SettingsStore::open(const std::filesystem::path& file) {
-  if (file.empty()) throw std::runtime_error("settings store: no file name given");
+  if (file.empty())
+    throw std::runtime_error("settings store: no file name given");
   const fs::path folder = file.parent_path();
   if (!folder.empty()) {
     std::error_code error;
@@ -581,7 +616,8 @@ std::unique_ptr<SettingsStore> SettingsStore::open(const std::filesystem::path& 
 std::optional<StoredValue> SettingsStore::get(std::string_view key) const {
   std::lock_guard lock(mutex_);
   const auto found = values_.find(key);
-  if (found == values_.end()) return std::nullopt;
+  if (found == values_.end())
+    return std::nullopt;
   return found->second;
 }
 
@@ -589,7 +625,8 @@ namespace {
 template <typename T>
 T readAs(const ValueMap& values, std::string_view key) {
   const auto found = values.find(key);
-  if (found == values.end()) return T{};
+  if (found == values.end())
+    return T{};
   const T* value = std::get_if<T>(&found->second);
   return value != nullptr ? *value : T{};
 }
@@ -619,13 +656,20 @@ std::vector<std::string> SettingsStore::keys() const {
   std::lock_guard lock(mutex_);
   std::vector<std::string> result;
   result.reserve(values_.size());
-  for (const auto& entry : values_) result.push_back(entry.first);
+  for (const auto& entry : values_)
+    result.push_back(entry.first);
   return result;
 }
 
-void SettingsStore::setBool(std::string_view key, bool value) { set(key, value); }
-void SettingsStore::setInt(std::string_view key, std::int32_t value) { set(key, value); }
-void SettingsStore::setFloat(std::string_view key, float value) { set(key, value); }
+void SettingsStore::setBool(std::string_view key, bool value) {
+  set(key, value);
+}
+void SettingsStore::setInt(std::string_view key, std::int32_t value) {
+  set(key, value);
+}
+void SettingsStore::setFloat(std::string_view key, float value) {
+  set(key, value);
+}
 void SettingsStore::setString(std::string_view key, std::string_view value) {
   set(key, std::string(value));
 }
@@ -644,7 +688,8 @@ void SettingsStore::flush() {
     std::lock_guard lock(mutex_);
     batch.swap(dirty_);
   }
-  if (batch.empty() || !db_) return;
+  if (batch.empty() || !db_)
+    return;
   try {
     db_->write(batch);
   } catch (const std::exception& error) {
@@ -676,7 +721,8 @@ std::unique_ptr<SettingsStore>& globalStore() {
 SettingsStore& settings() {
   std::lock_guard lock(globalMutex());
   std::unique_ptr<SettingsStore>& store = globalStore();
-  if (!store) store = SettingsStore::inMemory();
+  if (!store)
+    store = SettingsStore::inMemory();
   return *store;
 }
 

@@ -1,5 +1,7 @@
 #include "engine/assets.h"
 
+#include "engine/temporary_folder.h"
+
 #include <cstdlib>
 #include <fstream>
 #include <functional>
@@ -12,29 +14,6 @@ namespace engine {
 namespace {
 
 namespace fs = std::filesystem;
-
-// A fresh directory, removed with everything in it.
-class TempDir {
- public:
-  TempDir() {
-    std::string pattern = (fs::temp_directory_path() / "assets_test_XXXXXX").string();
-    if (mkdtemp(pattern.data()) == nullptr) {
-      throw std::runtime_error("mkdtemp failed for " + pattern);
-    }
-    path_ = pattern;
-  }
-  ~TempDir() {
-    std::error_code ignored;
-    fs::remove_all(path_, ignored);
-  }
-  TempDir(const TempDir&) = delete;
-  TempDir& operator=(const TempDir&) = delete;
-
-  const fs::path& path() const { return path_; }
-
- private:
-  fs::path path_;
-};
 
 void writeFile(const fs::path& path, const std::string& bytes) {
   fs::create_directories(path.parent_path());
@@ -76,7 +55,7 @@ class AssetsTest : public ::testing::Test {
     return catalog;
   }
 
-  TempDir dir_;
+  TemporaryFolder dir_{"assets_test_"};
   Assets assets_;
 };
 

@@ -24,36 +24,19 @@
 #include <thread>
 #include <vector>
 
+#include "engine/temporary_folder.h"
+
 namespace engine {
 namespace {
 
 namespace fs = std::filesystem;
 
-// ---- Helpers ------------------------------------------------------------------------------
-
-// A fresh folder under the test's temp dir, removed with everything in it at the end.
-class TempDir {
- public:
-  TempDir() {
-    std::string pattern = (fs::path(testing::TempDir()) / "settings_store_test.XXXXXX").string();
-    if (mkdtemp(pattern.data()) == nullptr) {
-      throw std::runtime_error("mkdtemp failed: " + std::string(std::strerror(errno)));
-    }
-    path_ = pattern;
-  }
-  ~TempDir() {
-    std::error_code ignored;
-    fs::permissions(path_, fs::perms::owner_all, fs::perm_options::add, ignored);
-    fs::remove_all(path_, ignored);
-  }
-  TempDir(const TempDir&) = delete;
-  TempDir& operator=(const TempDir&) = delete;
-  const fs::path& path() const { return path_; }
-  fs::path operator/(const char* name) const { return path_ / name; }
-
- private:
-  fs::path path_;
+// A fresh folder under the test's temp dir.
+struct TempDir : TemporaryFolder {
+  TempDir() : TemporaryFolder("settings_store_test.", testing::TempDir()) {}
 };
+
+// ---- Helpers ------------------------------------------------------------------------------
 
 // Sends standard error (file descriptor 2) to a file while alive; text() gives what came.
 class StderrCapture {
@@ -76,7 +59,8 @@ class StderrCapture {
 
  private:
   void restore() {
-    if (saved_ < 0) return;
+    if (saved_ < 0)
+      return;
     std::fflush(stderr);
     ::dup2(saved_, 2);
     ::close(saved_);
@@ -96,7 +80,9 @@ void writeFile(const fs::path& path, const std::string& bytes) {
   out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
 }
 
-std::uint32_t bits(float value) { return std::bit_cast<std::uint32_t>(value); }
+std::uint32_t bits(float value) {
+  return std::bit_cast<std::uint32_t>(value);
+}
 
 // Runs SQL on a database file directly, as another program would.
 void rawSql(const fs::path& file, const char* sql) {
@@ -139,8 +125,10 @@ bool readExactly(int fd, void* buffer, std::size_t size) {
   auto* bytes = static_cast<char*>(buffer);
   while (size > 0) {
     const ssize_t got = ::read(fd, bytes, size);
-    if (got < 0 && errno == EINTR) continue;
-    if (got <= 0) return false;
+    if (got < 0 && errno == EINTR)
+      continue;
+    if (got <= 0)
+      return false;
     bytes += got;
     size -= static_cast<std::size_t>(got);
   }
@@ -148,8 +136,10 @@ bool readExactly(int fd, void* buffer, std::size_t size) {
 }
 
 std::string describeStatus(int status) {
-  if (WIFEXITED(status)) return "exited with code " + std::to_string(WEXITSTATUS(status));
-  if (WIFSIGNALED(status)) return "killed by signal " + std::to_string(WTERMSIG(status));
+  if (WIFEXITED(status))
+    return "exited with code " + std::to_string(WEXITSTATUS(status));
+  if (WIFSIGNALED(status))
+    return "killed by signal " + std::to_string(WTERMSIG(status));
   return "status " + std::to_string(status);
 }
 
@@ -187,9 +177,8 @@ void expectReads(const SettingsStore& store, const std::string& key, const Store
   ASSERT_TRUE(got.has_value());
   EXPECT_EQ(got->index(), stored.index());
   EXPECT_EQ(store.getBool(key), std::holds_alternative<bool>(stored) && std::get<bool>(stored));
-  EXPECT_EQ(store.getInt(key), std::holds_alternative<std::int32_t>(stored)
-                                   ? std::get<std::int32_t>(stored)
-                                   : 0);
+  EXPECT_EQ(store.getInt(key),
+            std::holds_alternative<std::int32_t>(stored) ? std::get<std::int32_t>(stored) : 0);
   EXPECT_EQ(bits(store.getFloat(key)),
             bits(std::holds_alternative<float>(stored) ? std::get<float>(stored) : 0.0f));
   EXPECT_EQ(store.getString(key), std::holds_alternative<std::string>(stored)
@@ -198,16 +187,19 @@ void expectReads(const SettingsStore& store, const std::string& key, const Store
 }
 
 TEST(SettingsStoreTypes, EachTypeReadsBackAndOtherTypesReadAsDefaults) {
-  TempDir dir;
+  const TempDir dir;
   const fs::path file = dir / "settings.db";
   {
     auto store = SettingsStore::open(file);
-    for (const TypeCase& c : kTypeCases) store->set(c.name, c.stored);
-    for (const TypeCase& c : kTypeCases) expectReads(*store, c.name, c.stored, c.name);
+    for (const TypeCase& c : kTypeCases)
+      store->set(c.name, c.stored);
+    for (const TypeCase& c : kTypeCases)
+      expectReads(*store, c.name, c.stored, c.name);
     store->flush();
   }
   auto reopened = SettingsStore::open(file);
-  for (const TypeCase& c : kTypeCases) expectReads(*reopened, c.name, c.stored, c.name);
+  for (const TypeCase& c : kTypeCases)
+    expectReads(*reopened, c.name, c.stored, c.name);
 }
 
 TEST(SettingsStoreTypes, AbsentKeyReadsAsDefaults) {
@@ -234,7 +226,7 @@ TEST(SettingsStoreTypes, TypedSettersStoreTheirType) {
 }
 
 TEST(SettingsStoreTypes, WritingAnotherTypeReplacesTheType) {
-  TempDir dir;
+  const TempDir dir;
   const fs::path file = dir / "settings.db";
   {
     auto store = SettingsStore::open(file);
@@ -253,7 +245,7 @@ TEST(SettingsStoreTypes, WritingAnotherTypeReplacesTheType) {
 // ---- Pending writes and flush -------------------------------------------------------------
 
 TEST(SettingsStoreFlush, PendingWritesAreVisibleAtOnceButReachTheFileOnlyAtFlush) {
-  TempDir dir;
+  const TempDir dir;
   const fs::path file = dir / "settings.db";
   auto store = SettingsStore::open(file);
   store->setInt("MainCoin", 500);
@@ -284,7 +276,7 @@ TEST(SettingsStoreFlush, PendingWritesAreVisibleAtOnceButReachTheFileOnlyAtFlush
 }
 
 TEST(SettingsStoreFlush, ClosingWithoutFlushDropsPendingWrites) {
-  TempDir dir;
+  const TempDir dir;
   const fs::path file = dir / "settings.db";
   {
     auto store = SettingsStore::open(file);
@@ -299,7 +291,7 @@ TEST(SettingsStoreFlush, ClosingWithoutFlushDropsPendingWrites) {
 }
 
 TEST(SettingsStoreFlush, RoundTripOfAllTypesAndAwkwardKeys) {
-  TempDir dir;
+  const TempDir dir;
   const fs::path file = dir / "settings.db";
   const float floats[] = {
       0.7f,
@@ -317,8 +309,9 @@ TEST(SettingsStoreFlush, RoundTripOfAllTypesAndAwkwardKeys) {
       std::bit_cast<float>(std::uint32_t{0x7f800001}),  // signalling NaN
   };
   const std::string keys[] = {
-      "MainCoin", "DP_PurchaseItem_%d_%d", "it's", "say \"hi\"", "100%", "%s%s%n",
-      "'; DROP TABLE kv; --", "a\\b", "with space", "", "LevelPlay12",
+      "MainCoin",    "DP_PurchaseItem_%d_%d", "it's", "say \"hi\"", "100%",
+      "%s%s%n",      "'; DROP TABLE kv; --",  "a\\b", "with space", "",
+      "LevelPlay12",
   };
   const std::string longString(200000, 'x');
   const std::string withNul("before\0after", 12);
@@ -364,7 +357,7 @@ TEST(SettingsStoreFlush, RoundTripOfAllTypesAndAwkwardKeys) {
 }
 
 TEST(SettingsStoreFlush, ManyKeys) {
-  TempDir dir;
+  const TempDir dir;
   const fs::path file = dir / "settings.db";
   constexpr int kCount = 5000;
   auto valueFor = [](int i) -> StoredValue {
@@ -381,7 +374,8 @@ TEST(SettingsStoreFlush, ManyKeys) {
   };
   {
     auto store = SettingsStore::open(file);
-    for (int i = 0; i < kCount; ++i) store->set("key" + std::to_string(i), valueFor(i));
+    for (int i = 0; i < kCount; ++i)
+      store->set("key" + std::to_string(i), valueFor(i));
     store->flush();
   }
   auto store = SettingsStore::open(file);
@@ -406,7 +400,7 @@ TEST(SettingsStoreFlush, InMemoryStoreKeepsValuesAndWritesNoFile) {
 // error, keeps its writes, and the next flush that can write them does. Runs in a child
 // process because the file size limit is process-wide.
 TEST(SettingsStoreFlush, FailedFlushReportsAndKeepsPendingWrites) {
-  TempDir dir;
+  const TempDir dir;
   const fs::path file = dir / "settings.db";
   const fs::path errors = dir / "stderr.txt";
   const std::string big(1 << 20, 'b');
@@ -434,23 +428,31 @@ TEST(SettingsStoreFlush, FailedFlushReportsAndKeepsPendingWrites) {
       ::getrlimit(RLIMIT_FSIZE, &limit);
       const rlim_t unlimited = limit.rlim_cur;
       limit.rlim_cur = 64 * 1024;
-      if (::setrlimit(RLIMIT_FSIZE, &limit) != 0) say("setrlimit failed");
+      if (::setrlimit(RLIMIT_FSIZE, &limit) != 0)
+        say("setrlimit failed");
       store->setString("big", big);
       store->setInt("before", 2);
       store->flush();  // Cannot write a 1 MiB value under a 64 KiB limit.
-      if (store->getString("big") != big) say("the pending string was lost by the failed flush");
-      if (store->getInt("before") != 2) say("the pending int was lost by the failed flush");
+      if (store->getString("big") != big)
+        say("the pending string was lost by the failed flush");
+      if (store->getInt("before") != 2)
+        say("the pending int was lost by the failed flush");
       {
         auto other = SettingsStore::open(file);
-        if (other->getInt("before") != 1) say("the failed flush changed the file");
-        if (other->get("big").has_value()) say("the failed flush wrote part of its writes");
+        if (other->getInt("before") != 1)
+          say("the failed flush changed the file");
+        if (other->get("big").has_value())
+          say("the failed flush wrote part of its writes");
       }
       limit.rlim_cur = unlimited;
-      if (::setrlimit(RLIMIT_FSIZE, &limit) != 0) say("setrlimit back failed");
+      if (::setrlimit(RLIMIT_FSIZE, &limit) != 0)
+        say("setrlimit back failed");
       store->flush();
       auto other = SettingsStore::open(file);
-      if (other->getString("big") != big) say("the next flush did not write the kept string");
-      if (other->getInt("before") != 2) say("the next flush did not write the kept int");
+      if (other->getString("big") != big)
+        say("the next flush did not write the kept string");
+      if (other->getInt("before") != 2)
+        say("the next flush did not write the kept int");
       say("");
     } catch (const std::exception& error) {
       say(std::string("exception: ") + error.what());
@@ -469,8 +471,7 @@ TEST(SettingsStoreFlush, FailedFlushReportsAndKeepsPendingWrites) {
   EXPECT_EQ(message, "");
   EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << describeStatus(status);
   const std::string stderrText = readFile(errors);
-  EXPECT_NE(stderrText.find("could not save 2 pending changes"), std::string::npos)
-      << stderrText;
+  EXPECT_NE(stderrText.find("could not save 2 pending changes"), std::string::npos) << stderrText;
   EXPECT_NE(stderrText.find(file.string()), std::string::npos) << stderrText;
   EXPECT_NE(stderrText.find("kept"), std::string::npos) << stderrText;
 }
@@ -490,12 +491,14 @@ std::string crashKey(int i) {
 std::string crashBlob(std::int32_t generation) {
   std::string blob;
   const std::string word = "generation " + std::to_string(generation) + ";";
-  while (blob.size() < 40000) blob += word;
+  while (blob.size() < 40000)
+    blob += word;
   return blob;
 }
 
 void writeGeneration(SettingsStore& store, std::int32_t generation) {
-  for (int i = 0; i < kCrashKeys; ++i) store.setInt(crashKey(i), generation);
+  for (int i = 0; i < kCrashKeys; ++i)
+    store.setInt(crashKey(i), generation);
   store.setFloat("SFXSound", static_cast<float>(generation) / 8.0f);
   store.setString("blob", crashBlob(generation));
   store.setInt("generation", generation);
@@ -509,8 +512,8 @@ std::string checkGeneration(const SettingsStore& store) {
   }
   for (int i = 0; i < kCrashKeys; ++i) {
     if (store.getInt(crashKey(i)) != generation) {
-      return crashKey(i) + " is " + std::to_string(store.getInt(crashKey(i))) +
-             " in generation " + std::to_string(generation);
+      return crashKey(i) + " is " + std::to_string(store.getInt(crashKey(i))) + " in generation " +
+             std::to_string(generation);
     }
   }
   if (bits(store.getFloat("SFXSound")) != bits(static_cast<float>(generation) / 8.0f)) {
@@ -519,7 +522,8 @@ std::string checkGeneration(const SettingsStore& store) {
   if (store.getString("blob") != crashBlob(generation)) {
     return "blob is not of generation " + std::to_string(generation);
   }
-  if (store.keys().size() != kCrashKeys + 3) return "unexpected key count";
+  if (store.keys().size() != kCrashKeys + 3)
+    return "unexpected key count";
   return "";
 }
 
@@ -529,14 +533,17 @@ std::string checkGeneration(const SettingsStore& store) {
   ::prctl(PR_SET_PDEATHSIG, SIGKILL);
   try {
     auto store = SettingsStore::open(file);
-    if (store->movedAside().has_value()) ::_exit(10);
-    if (!checkGeneration(*store).empty()) ::_exit(11);
+    if (store->movedAside().has_value())
+      ::_exit(10);
+    if (!checkGeneration(*store).empty())
+      ::_exit(11);
     std::int32_t generation = store->getInt("generation");
     for (;;) {
       ++generation;
       writeGeneration(*store, generation);
       store->flush();
-      if (::write(reportFd, &generation, sizeof generation) != sizeof generation) ::_exit(12);
+      if (::write(reportFd, &generation, sizeof generation) != sizeof generation)
+        ::_exit(12);
     }
   } catch (...) {
     ::_exit(13);
@@ -544,7 +551,7 @@ std::string checkGeneration(const SettingsStore& store) {
 }
 
 TEST(SettingsStoreCrash, KillDuringFlushLeavesTheLastFlushedStateWhole) {
-  TempDir dir;
+  const TempDir dir;
   const fs::path file = dir / "settings.db";
   // How many flushes to wait for after the first before killing; 0 kills at once.
   const int waits[] = {0, 0, 1, 2, 3, 5, 8, 0, 13, 1, 21, 4, 0, 2, 34, 7};
@@ -563,7 +570,8 @@ TEST(SettingsStoreCrash, KillDuringFlushLeavesTheLastFlushedStateWhole) {
     Child child(pid);
     std::int32_t reported = 0;
     bool ok = readExactly(report[0], &reported, sizeof reported);
-    for (int i = 0; ok && i < wait; ++i) ok = readExactly(report[0], &reported, sizeof reported);
+    for (int i = 0; ok && i < wait; ++i)
+      ok = readExactly(report[0], &reported, sizeof reported);
     child.kill();
     const int status = child.wait();
     ::close(report[0]);
@@ -617,23 +625,24 @@ void expectMovedAside(const fs::path& file, const TempDir& dir, int n = 1) {
 }
 
 TEST(SettingsStoreUnreadable, GarbageFileIsMovedAside) {
-  TempDir dir;
+  const TempDir dir;
   const fs::path file = dir / "settings.db";
   std::string garbage = "this is not a database\n";
-  for (int i = 0; i < 5000; ++i) garbage += static_cast<char>((i * 131 + 7) % 256);
+  for (int i = 0; i < 5000; ++i)
+    garbage += static_cast<char>((i * 131 + 7) % 256);
   writeFile(file, garbage);
   expectMovedAside(file, dir);
 }
 
 TEST(SettingsStoreUnreadable, ShortGarbageFileIsMovedAside) {
-  TempDir dir;
+  const TempDir dir;
   const fs::path file = dir / "settings.db";
   writeFile(file, "x");
   expectMovedAside(file, dir);
 }
 
 TEST(SettingsStoreUnreadable, DatabaseOfAnotherSchemaIsMovedAside) {
-  TempDir dir;
+  const TempDir dir;
   const fs::path file = dir / "settings.db";
   rawSql(file,
          "CREATE TABLE users(id INTEGER PRIMARY KEY, name TEXT);"
@@ -642,14 +651,15 @@ TEST(SettingsStoreUnreadable, DatabaseOfAnotherSchemaIsMovedAside) {
 }
 
 TEST(SettingsStoreUnreadable, KvTableOfAnotherShapeIsMovedAside) {
-  TempDir dir;
+  const TempDir dir;
   const fs::path file = dir / "settings.db";
-  rawSql(file, "CREATE TABLE kv(key TEXT PRIMARY KEY, value TEXT); INSERT INTO kv VALUES('a','b');");
+  rawSql(file,
+         "CREATE TABLE kv(key TEXT PRIMARY KEY, value TEXT); INSERT INTO kv VALUES('a','b');");
   expectMovedAside(file, dir);
 }
 
 TEST(SettingsStoreUnreadable, StoreWithABadRowIsMovedAside) {
-  TempDir dir;
+  const TempDir dir;
   const fs::path file = dir / "settings.db";
   {
     auto store = SettingsStore::open(file);
@@ -661,13 +671,13 @@ TEST(SettingsStoreUnreadable, StoreWithABadRowIsMovedAside) {
 }
 
 TEST(SettingsStoreUnreadable, TruncatedStoreIsMovedAside) {
-  TempDir dir;
+  const TempDir dir;
   const fs::path file = dir / "settings.db";
   {
     auto store = SettingsStore::open(file);
     for (int i = 0; i < 3000; ++i) {
-      store->setString("key" + std::to_string(i), "a value long enough to fill pages " +
-                                                       std::to_string(i));
+      store->setString("key" + std::to_string(i),
+                       "a value long enough to fill pages " + std::to_string(i));
     }
     store->flush();
   }  // Closing checkpoints everything into the main file.
@@ -679,23 +689,25 @@ TEST(SettingsStoreUnreadable, TruncatedStoreIsMovedAside) {
 }
 
 TEST(SettingsStoreUnreadable, DamagedPagesAreMovedAside) {
-  TempDir dir;
+  const TempDir dir;
   const fs::path file = dir / "settings.db";
   {
     auto store = SettingsStore::open(file);
-    for (int i = 0; i < 3000; ++i) store->setInt("key" + std::to_string(i), i);
+    for (int i = 0; i < 3000; ++i)
+      store->setInt("key" + std::to_string(i), i);
     store->flush();
   }
   std::string bytes = readFile(file);
   ASSERT_GT(bytes.size(), 8u * 4096u);
   // Pages 2 to 4, headers and cells: the table's root and first pages.
-  for (std::size_t i = 4096; i < 4 * 4096; ++i) bytes[i] = static_cast<char>((i * 37) % 251);
+  for (std::size_t i = 4096; i < 4 * 4096; ++i)
+    bytes[i] = static_cast<char>((i * 37) % 251);
   writeFile(file, bytes);
   expectMovedAside(file, dir);
 }
 
 TEST(SettingsStoreUnreadable, MovingAsideChoosesAFreeName) {
-  TempDir dir;
+  const TempDir dir;
   const fs::path file = dir / "settings.db";
   const fs::path first = dir / "settings.db.unreadable-1";
   writeFile(first, "an earlier unreadable file");
@@ -706,14 +718,14 @@ TEST(SettingsStoreUnreadable, MovingAsideChoosesAFreeName) {
 }
 
 TEST(SettingsStoreUnreadable, ShortFileWithTheSqliteHeaderIsMovedAside) {
-  TempDir dir;
+  const TempDir dir;
   const fs::path file = dir / "settings.db";
   writeFile(file, std::string("SQLite format 3\0", 16) + std::string(200, '\0'));
   expectMovedAside(file, dir);
 }
 
 TEST(SettingsStoreUnreadable, EmptyFileBesideAWalIsMovedAside) {
-  TempDir dir;
+  const TempDir dir;
   const fs::path file = dir / "settings.db";
   writeFile(file, "");
   writeFile(dir / "settings.db-wal", "frames of some other database");
@@ -722,7 +734,7 @@ TEST(SettingsStoreUnreadable, EmptyFileBesideAWalIsMovedAside) {
 }
 
 TEST(SettingsStoreUnreadable, StaleWalGoesAsideWithItsFile) {
-  TempDir dir;
+  const TempDir dir;
   const fs::path file = dir / "settings.db";
   writeFile(file, "garbage");
   writeFile(dir / "settings.db-wal", "a WAL that belongs to the garbage");
@@ -731,7 +743,7 @@ TEST(SettingsStoreUnreadable, StaleWalGoesAsideWithItsFile) {
 }
 
 TEST(SettingsStoreOpen, EmptyFileBecomesAStore) {
-  TempDir dir;
+  const TempDir dir;
   const fs::path file = dir / "settings.db";
   writeFile(file, "");
   {
@@ -745,7 +757,7 @@ TEST(SettingsStoreOpen, EmptyFileBecomesAStore) {
 }
 
 TEST(SettingsStoreOpen, MissingFoldersAreMade) {
-  TempDir dir;
+  const TempDir dir;
   const fs::path file = dir.path() / "a" / "b" / "settings.db";
   auto store = SettingsStore::open(file);
   EXPECT_EQ(store->file(), file);
@@ -755,7 +767,7 @@ TEST(SettingsStoreOpen, MissingFoldersAreMade) {
 }
 
 TEST(SettingsStoreOpen, UnusableFolderThrows) {
-  TempDir dir;
+  const TempDir dir;
   writeFile(dir / "not-a-folder", "a file where the folder should be");
   EXPECT_THROW(SettingsStore::open(dir.path() / "not-a-folder" / "settings.db"),
                std::runtime_error);
@@ -763,8 +775,9 @@ TEST(SettingsStoreOpen, UnusableFolderThrows) {
 }
 
 TEST(SettingsStoreOpen, ReadOnlyFolderThrows) {
-  if (::geteuid() == 0) GTEST_SKIP() << "root may write anywhere";
-  TempDir dir;
+  if (::geteuid() == 0)
+    GTEST_SKIP() << "root may write anywhere";
+  const TempDir dir;
   const fs::path folder = dir / "read-only";
   fs::create_directory(folder);
   fs::permissions(folder, fs::perms::owner_read | fs::perms::owner_exec);
@@ -773,8 +786,9 @@ TEST(SettingsStoreOpen, ReadOnlyFolderThrows) {
 }
 
 TEST(SettingsStoreOpen, ReadOnlyFileThrows) {
-  if (::geteuid() == 0) GTEST_SKIP() << "root may write anywhere";
-  TempDir dir;
+  if (::geteuid() == 0)
+    GTEST_SKIP() << "root may write anywhere";
+  const TempDir dir;
   const fs::path file = dir / "settings.db";
   {
     auto store = SettingsStore::open(file);
@@ -791,7 +805,7 @@ TEST(SettingsStoreOpen, ReadOnlyFileThrows) {
 // ---- Threads ------------------------------------------------------------------------------
 
 TEST(SettingsStoreThreads, ConcurrentWritesReadsAndFlushes) {
-  TempDir dir;
+  const TempDir dir;
   const fs::path file = dir / "settings.db";
   auto store = SettingsStore::open(file);
   constexpr int kThreads = 6;
@@ -799,7 +813,8 @@ TEST(SettingsStoreThreads, ConcurrentWritesReadsAndFlushes) {
   std::atomic<bool> done{false};
   std::atomic<int> mismatches{0};
   std::thread flusher([&] {
-    while (!done.load()) store->flush();
+    while (!done.load())
+      store->flush();
   });
   std::vector<std::thread> writers;
   for (int t = 0; t < kThreads; ++t) {
@@ -808,12 +823,15 @@ TEST(SettingsStoreThreads, ConcurrentWritesReadsAndFlushes) {
         const std::string key = "LevelPlay" + std::to_string(t * kWrites + i);
         store->setInt(key, i);
         store->setInt("counter" + std::to_string(t), i);
-        if (store->getInt(key) != i) ++mismatches;
-        if (store->getInt("counter" + std::to_string(t)) != i) ++mismatches;
+        if (store->getInt(key) != i)
+          ++mismatches;
+        if (store->getInt("counter" + std::to_string(t)) != i)
+          ++mismatches;
       }
     });
   }
-  for (std::thread& writer : writers) writer.join();
+  for (std::thread& writer : writers)
+    writer.join();
   done = true;
   flusher.join();
   store->flush();
@@ -838,7 +856,7 @@ TEST(SettingsStoreGlobal, LazyInMemoryStoreUntilOneIsInstalled) {
   lazy.setInt("MainCoin", 7);
   EXPECT_EQ(settings().getInt("MainCoin"), 7);
 
-  TempDir dir;
+  const TempDir dir;
   const fs::path file = dir / "settings.db";
   setSettings(SettingsStore::open(file));
   EXPECT_EQ(settings().file(), file);

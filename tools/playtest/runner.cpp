@@ -108,23 +108,10 @@ const Query* queryOf(const Action& action) {
 
 }  // namespace
 
-TemporaryDirectory::TemporaryDirectory() {
-  std::string pattern = (std::filesystem::temp_directory_path() / "playtest-XXXXXX").string();
-  if (mkdtemp(pattern.data()) == nullptr) {
-    throw std::system_error(errno, std::generic_category(), "cannot make a directory " + pattern);
-  }
-  path_ = pattern;
-}
-
-TemporaryDirectory::~TemporaryDirectory() {
-  std::error_code ignored;
-  std::filesystem::remove_all(path_, ignored);
-}
-
 Runner::Runner(const Options& options, std::ostream& out, std::ostream& err)
     : out_(out), err_(err) {
   if (!options.store) {
-    temporaryStore_.emplace();
+    temporaryStore_.emplace("playtest-");
   }
   engine::setSettings(engine::SettingsStore::open(
       options.store.value_or(temporaryStore_ ? temporaryStore_->path() / "store.db" : "")));

@@ -11,24 +11,12 @@
 #include "app/GameApplication.h"
 #include "engine/audio.h"
 #include "engine/automation.h"
+#include "engine/temporary_folder.h"
 #include "host/SimHost.h"
 #include "options.h"
 #include "script.h"
 
 namespace playtest {
-
-// A directory of its own for a store that lives only as long as the run.
-class TemporaryDirectory {
- public:
-  TemporaryDirectory();
-  ~TemporaryDirectory();
-  TemporaryDirectory(const TemporaryDirectory&) = delete;
-  TemporaryDirectory& operator=(const TemporaryDirectory&) = delete;
-  const std::filesystem::path& path() const { return path_; }
-
- private:
-  std::filesystem::path path_;
-};
 
 // Runs the real game on the virtual clock with the simulated host and replays a script.
 // One per process: it installs the process's store, audio, wall clock, view and host.
@@ -87,7 +75,7 @@ class Runner {
 
   std::ostream& out_;
   std::ostream& err_;
-  std::optional<TemporaryDirectory> temporaryStore_;
+  std::optional<engine::TemporaryFolder> temporaryStore_;
   engine::RecordingAudioEngine* audio_ = nullptr;  // owned by the engine
   simhost::SimHost host_;
   engine::Automation automation_;

@@ -1,8 +1,8 @@
 #pragma once
 
-#include <vector>
 #include <functional>
 #include <mutex>
+#include <vector>
 
 namespace engine {
 
