@@ -618,11 +618,23 @@ std::optional<engine::StoredValue> storedValueOf(StoreType type, const std::stri
   return text;
 }
 
+// An expected number is met to the precision it is written with: "125.33" by anything that
+// rounds to it, as the layout's figures are given rounded; integers and finer figures within
+// kTolerance.
+double toleranceOf(const std::string& expected) {
+  const std::size_t point = expected.find('.');
+  if (point == std::string::npos) {
+    return kTolerance;
+  }
+  const auto decimals = static_cast<int>(expected.size() - point - 1);
+  return std::max(kTolerance, 0.5 * std::pow(10.0, -decimals) + 1e-9);
+}
+
 bool holds(const std::string& got, Op op, const std::vector<std::string>& expected) {
   const auto gotNumber = parseNumber(got);
   auto equal = [&](const std::string& e) {
     const auto n = parseNumber(e);
-    return gotNumber && n ? std::abs(*gotNumber - *n) <= kTolerance : got == e;
+    return gotNumber && n ? std::abs(*gotNumber - *n) <= toleranceOf(e) : got == e;
   };
   switch (op) {
     case Op::kEq:

@@ -172,8 +172,9 @@ std::optional<std::int64_t> parseInteger(std::string_view text);
 // nothing when it is not one.
 std::optional<engine::StoredValue> storedValueOf(StoreType type, const std::string& text);
 
-// Numbers compare numerically within 1e-3, everything else as text; ordering operators need
-// numbers on both sides and fail otherwise.
+// Numbers compare numerically, equal to the precision the expected value is written with (at
+// least within 1e-3), everything else as text; ordering operators need numbers on both sides
+// and fail otherwise.
 bool holds(const std::string& got, Op op, const std::vector<std::string>& expected);
 
 // Values kept by `let`, as text.

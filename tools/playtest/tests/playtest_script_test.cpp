@@ -182,7 +182,7 @@ TEST(PlaytestScript, ValuesPrintWithAtMostThreeDecimals) {
   EXPECT_EQ(formatValue(std::string("Acc_LodingScreen")), "Acc_LodingScreen");
 }
 
-TEST(PlaytestScript, ComparisonsAreNumericWithinATolerance) {
+TEST(PlaytestScript, ComparisonsAreNumericToThePrecisionWritten) {
   struct Case {
     std::string got;
     Op op;
@@ -195,6 +195,10 @@ TEST(PlaytestScript, ComparisonsAreNumericWithinATolerance) {
       {"0.1", Op::kEq, {"0.102"}, false},
       {"0.1", Op::kNe, {"0.102"}, true},
       {"500", Op::kEq, {"500.0"}, true},
+      {"125.333333", Op::kEq, {"125.33"}, true},  // met to the precision written
+      {"0.888889", Op::kEq, {"0.89"}, true},
+      {"125.34", Op::kEq, {"125.33"}, false},
+      {"35.4", Op::kEq, {"35"}, false},
       {"MainScreen", Op::kEq, {"MainScreen"}, true},
       {"MainScreen", Op::kEq, {"mainscreen"}, false},
       {"absent", Op::kEq, {"0"}, false},
