@@ -8,7 +8,7 @@
 // The game's doorway to the host activity and to the store, date and clock. It lives in the
 // engine's object model but is never added to a scene; the one instance is made on first use
 // and lives for the whole process.
-class NativeBridge : public engine::Node {
+class NativeBridge : public engine::Layer {
  public:
   static NativeBridge* getInstance();
 

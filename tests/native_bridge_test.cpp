@@ -77,10 +77,11 @@ TEST_F(GameTest, StoppingTheAdTimerStoresZeroTextsAndFlushes) {
   EXPECT_EQ(flushed->get("nextAdmobTime"), std::optional<StoredValue>(std::string("0")));
 }
 
-TEST_F(GameTest, BridgeIsOneNodeOutsideEveryScene) {
+TEST_F(GameTest, BridgeIsOneLayerOutsideEveryScene) {
   NativeBridge* bridge = NativeBridge::getInstance();
   ASSERT_NE(bridge, nullptr);
   EXPECT_EQ(NativeBridge::getInstance(), bridge);
+  EXPECT_EQ(bridge->kind(), "layer");
   EXPECT_EQ(bridge->parent(), nullptr);
 }
 
