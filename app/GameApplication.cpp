@@ -45,22 +45,16 @@ void measureWindow(engine::Size window) {
   Device_Resosultion_Height = ResolutionSize.height;
 }
 
-// The design keeps its width and the visible area grows in height, centred.
-void fitFixedWidth(engine::View& view, bool portrait) {
+// The design keeps its width and the visible area grows in height, centred. Only a portrait
+// window is this tall: a landscape or square one is wider than the design however it is sized.
+void fitFixedWidth(engine::View& view) {
+  isiPhoneX = true;
   GameLayerPositionY = (ViewResolutionSize.height - kDesignHeight) / 2;
   view.setDesignResolution(GameApplication::designSize, engine::ResolutionPolicy::kFixedWidth);
   BackgroundScale = ViewResolutionSize.height / kDesignHeight;
-  if (portrait) {
-    isiPhoneX = true;
-  } else {
-    isPad = true;
-    if (BackgroundScale == 1.0f) {
-      isiPhoneX = true;
-    }
-  }
   ViewResolutionSize.width = kDesignWidth;
   if (ViewResolutionSize.height > kDesignHeight + kLongDeviceMargin) {
-    LongdeviceScaleYDiff = portrait ? 35.0f : 33.0f;
+    LongdeviceScaleYDiff = 35.0f;
   }
 }
 
@@ -78,13 +72,15 @@ void fitFixedHeight(engine::View& view) {
 void chooseDesignPolicy(engine::View& view) {
   const engine::Size window = view.frameSize();
   const bool portrait = window.height > window.width;
-  view.setDesignResolution(portrait ? engine::Size{768, 1024} : engine::Size{1024, 768},
-                           engine::ResolutionPolicy::kExactFit);
+  view.setDesignResolution(
+      window.width > window.height ? engine::Size{1024, 768} : engine::Size{768, 1024},
+      engine::ResolutionPolicy::kExactFit);
   screenSize = portrait ? GameApplication::designSize : engine::Size{kDesignHeight, kDesignWidth};
   if (isAtLeastAsTallAsDesign()) {
-    fitFixedWidth(view, portrait);
+    fitFixedWidth(view);
     return;
   }
+  // A portrait window wider than the design is a tablet; a landscape one counts as a phone.
   if (portrait) {
     isPad = true;
   } else {
