@@ -371,6 +371,7 @@ void Runner::perform(const Sdk& a, const Command&) {
 void Runner::perform(const Mark&, const Command&) {
   callsMark_ = host_.calls().size();
   effectsMark_ = audio_->effectsPlayed().size();
+  analyticsMark_ = host_.analytics().events().size();
 }
 
 void Runner::perform(const Print& a, const Command& c) {
@@ -423,6 +424,19 @@ Value Runner::evaluate(const Query& query, int line) const {
       const auto stored = engine::settings().get(expand(query.argument, variables_, line));
       return stored ? storedValue(*stored) : Value{};
     }
+    case QueryKind::kStoreType: {
+      static constexpr const char* kTypeNames[] = {"bool", "int", "float", "string"};
+      static_assert(std::size(kTypeNames) == std::variant_size_v<engine::StoredValue>);
+      const auto stored = engine::settings().get(expand(query.argument, variables_, line));
+      return stored ? Value{std::string(kTypeNames[stored->index()])} : Value{};
+    }
+    case QueryKind::kStoreCount: {
+      const std::string pattern = expand(query.argument, variables_, line);
+      const auto keys = engine::settings().keys();
+      return static_cast<std::int64_t>(std::count_if(
+          keys.begin(), keys.end(),
+          [&](const std::string& key) { return engine::matchesPattern(pattern, key); }));
+    }
     case QueryKind::kGlobal:
       return global(query.argument, line);
     case QueryKind::kNode:
@@ -461,6 +475,11 @@ Value Runner::evaluate(const Query& query, int line) const {
     case QueryKind::kScreenName: {
       const std::string& name = host_.analytics().screenName();
       return name.empty() ? "none" : name;
+    }
+    case QueryKind::kAnalytics: {
+      const auto& events = host_.analytics().events();
+      return join({events.begin() + static_cast<std::ptrdiff_t>(analyticsMark_), events.end()},
+                  "\n");
     }
   }
   return {};

@@ -84,6 +84,7 @@ class Runner {
   std::list<std::string> texts_;  // storage of texts put into text globals
   std::size_t callsMark_ = 0;
   std::size_t effectsMark_ = 0;
+  std::size_t analyticsMark_ = 0;
   int passed_ = 0;
   int failed_ = 0;
 };

@@ -138,6 +138,8 @@ constexpr QuerySyntax kQueries[] = {
     {"ended", QueryKind::kEnded, QuerySyntax::Argument::kNone},
     {"time", QueryKind::kTime, QuerySyntax::Argument::kNone},
     {"store", QueryKind::kStore, QuerySyntax::Argument::kText, "a key"},
+    {"store-type", QueryKind::kStoreType, QuerySyntax::Argument::kText, "a key"},
+    {"store-count", QueryKind::kStoreCount, QuerySyntax::Argument::kText, "a key pattern"},
     {"global", QueryKind::kGlobal, QuerySyntax::Argument::kWord, "a global's name"},
     {"node", QueryKind::kNode, QuerySyntax::Argument::kSelectorAndProperty},
     {"count", QueryKind::kCount, QuerySyntax::Argument::kSelector},
@@ -151,6 +153,7 @@ constexpr QuerySyntax kQueries[] = {
     {"music-volume", QueryKind::kMusicVolume, QuerySyntax::Argument::kNone},
     {"effects-volume", QueryKind::kEffectsVolume, QuerySyntax::Argument::kNone},
     {"screen-name", QueryKind::kScreenName, QuerySyntax::Argument::kNone},
+    {"analytics", QueryKind::kAnalytics, QuerySyntax::Argument::kNone},
 };
 
 constexpr std::pair<std::string_view, Op> kOperators[] = {

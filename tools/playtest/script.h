@@ -31,6 +31,8 @@ enum class QueryKind {
   kEnded,
   kTime,
   kStore,
+  kStoreType,
+  kStoreCount,
   kGlobal,
   kNode,
   kCount,
@@ -44,6 +46,7 @@ enum class QueryKind {
   kMusicVolume,
   kEffectsVolume,
   kScreenName,
+  kAnalytics,
 };
 
 struct Query {

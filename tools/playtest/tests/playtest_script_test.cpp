@@ -51,6 +51,42 @@ TEST(PlaytestScript, EveryCommandParsesIntoItsKind) {
   }
 }
 
+TEST(PlaytestScript, EveryQueryParsesIntoItsKindWithItsArgument) {
+  const struct {
+    std::string query;
+    QueryKind kind;
+    std::string argument;
+  } cases[] = {
+      {"scene", QueryKind::kScene, ""},
+      {"stack", QueryKind::kStack, ""},
+      {"ended", QueryKind::kEnded, ""},
+      {"time", QueryKind::kTime, ""},
+      {"store \"MainCoin\"", QueryKind::kStore, "MainCoin"},
+      {"store-type \"nextAdmobTime\"", QueryKind::kStoreType, "nextAdmobTime"},
+      {"store-count \"DP_PurchaseItem_*\"", QueryKind::kStoreCount, "DP_PurchaseItem_*"},
+      {"global CountCoin", QueryKind::kGlobal, "CountCoin"},
+      {"node \"Play.png\" x", QueryKind::kNode, "\"Play.png\""},
+      {"count \"Star.png\"[onscreen]", QueryKind::kCount, "\"Star.png\"[onscreen]"},
+      {"called \"showRectangleBanner(1)\"", QueryKind::kCalled, "showRectangleBanner(1)"},
+      {"calls", QueryKind::kCalls, ""},
+      {"played \"Tap.mp3\"", QueryKind::kPlayed, "Tap.mp3"},
+      {"sounds", QueryKind::kSounds, ""},
+      {"music", QueryKind::kMusic, ""},
+      {"music-state", QueryKind::kMusicState, ""},
+      {"effects-paused", QueryKind::kEffectsPaused, ""},
+      {"music-volume", QueryKind::kMusicVolume, ""},
+      {"effects-volume", QueryKind::kEffectsVolume, ""},
+      {"screen-name", QueryKind::kScreenName, ""},
+      {"analytics", QueryKind::kAnalytics, ""},
+  };
+  for (const auto& c : cases) {
+    const auto print = std::get<Print>(parseLine("print " + c.query));
+    EXPECT_EQ(print.query.kind, c.kind) << c.query;
+    EXPECT_EQ(print.query.argument, c.argument) << c.query;
+    EXPECT_EQ(print.query.source, c.query);
+  }
+}
+
 TEST(PlaytestScript, SelectorsAreKeptAsWrittenUpToTheirLastPart) {
   const auto tap = std::get<Tap>(parseLine("tap \"Star *.png\"[onscreen]#2 in \"Panel.png\"#1"));
   EXPECT_EQ(tap.selector, "\"Star *.png\"[onscreen]#2 in \"Panel.png\"#1");
@@ -150,6 +186,8 @@ TEST(PlaytestScript, MalformedLinesNameTheirLineAndFault) {
       {"screenshot shot.jpg", "the file name must end in .png"},
       {"print node \"a\"", "expected a node property"},
       {"expect store MainCoin == 1", "expected a key in double quotes, got 'MainCoin'"},
+      {"print store-count DP_*", "expected a key pattern in double quotes, got 'DP_*'"},
+      {"print analytics \"x\"", "unexpected '\"x\"'"},
       {"sdk reward-maybe", "expected reward-loaded|reward-failed|reward-earned"},
   };
   for (const auto& [line, message] : cases) {
