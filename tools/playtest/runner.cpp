@@ -63,6 +63,18 @@ std::string musicStateName(engine::MusicState state) {
   return "stopped";
 }
 
+std::string policyName(engine::ResolutionPolicy policy) {
+  switch (policy) {
+    case engine::ResolutionPolicy::kFixedWidth:
+      return "fixed-width";
+    case engine::ResolutionPolicy::kFixedHeight:
+      return "fixed-height";
+    case engine::ResolutionPolicy::kExactFit:
+      break;
+  }
+  return "exact-fit";
+}
+
 std::string sizeText(engine::Size size) {
   return formatNumber(size.width) + "x" + formatNumber(size.height);
 }
@@ -476,6 +488,8 @@ Value Runner::evaluate(const Query& query, int line) const {
       const std::string& name = host_.analytics().screenName();
       return name.empty() ? "none" : name;
     }
+    case QueryKind::kViewPolicy:
+      return policyName(director().activeView().policy());
     case QueryKind::kAnalytics: {
       const auto& events = host_.analytics().events();
       return join({events.begin() + static_cast<std::ptrdiff_t>(analyticsMark_), events.end()},

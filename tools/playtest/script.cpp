@@ -154,6 +154,7 @@ constexpr QuerySyntax kQueries[] = {
     {"effects-volume", QueryKind::kEffectsVolume, QuerySyntax::Argument::kNone},
     {"screen-name", QueryKind::kScreenName, QuerySyntax::Argument::kNone},
     {"analytics", QueryKind::kAnalytics, QuerySyntax::Argument::kNone},
+    {"view-policy", QueryKind::kViewPolicy, QuerySyntax::Argument::kNone},
 };
 
 constexpr std::pair<std::string_view, Op> kOperators[] = {

@@ -47,6 +47,7 @@ enum class QueryKind {
   kEffectsVolume,
   kScreenName,
   kAnalytics,
+  kViewPolicy,
 };
 
 struct Query {

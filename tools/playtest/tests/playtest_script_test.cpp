@@ -78,6 +78,7 @@ TEST(PlaytestScript, EveryQueryParsesIntoItsKindWithItsArgument) {
       {"effects-volume", QueryKind::kEffectsVolume, ""},
       {"screen-name", QueryKind::kScreenName, ""},
       {"analytics", QueryKind::kAnalytics, ""},
+      {"view-policy", QueryKind::kViewPolicy, ""},
   };
   for (const auto& c : cases) {
     const auto print = std::get<Print>(parseLine("print " + c.query));
