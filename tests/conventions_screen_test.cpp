@@ -1,6 +1,7 @@
 #include <algorithm>
 #include <memory>
 #include <set>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -176,9 +177,7 @@ class ConventionsScreenTest : public GameTest {
                                                            {"Icon_Frame.png", {130, 130}}}) {
       engine::assets().addToCatalog(picture, size);
     }
-    for (const char* method : {"showVideoSponsorAdsMethod", "shareLink"}) {
-      offerHostMethod(product::kHostActivityClassPath, method, "()V");
-    }
+    offerHostMethod(product::kHostActivityClassPath, "showVideoSponsorAdsMethod", "()V");
     offerHostMethod(product::kHostActivityClassPath, "AlertDialougeBox", "(I)V");
     offerHostMethod(product::kAdBridgeClassPath, "showIconAd", "(IIII)V");
     offerHostMethod(product::kAdBridgeClassPath, "RewardVideoAD", "()V");
@@ -206,7 +205,9 @@ class ConventionsScreenTest : public GameTest {
 
   engine::Node& node(std::string_view picture) const {
     engine::Node* found = bot.findOne("\"" + std::string(picture) + "\"");
-    EXPECT_NE(found, nullptr) << picture;
+    if (found == nullptr) {
+      throw std::runtime_error("the running scene shows no " + std::string(picture));
+    }
     return *found;
   }
 
