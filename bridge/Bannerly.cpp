@@ -1,6 +1,8 @@
 #include "bridge/Bannerly.h"
 
+#include <cstdint>
 #include <functional>
+#include <limits>
 #include <string>
 #include <utility>
 #include <vector>
@@ -82,7 +84,9 @@ void Bannerly::hideBannerAds() {
 }
 
 int Bannerly::getBannerHeight() {
-  return static_cast<int>(leadingDecimal(askAdBridge("bannerHeight")));
+  // A number past the int range reads as no number, like one past the int64 range.
+  const std::int64_t height = leadingDecimal(askAdBridge("bannerHeight"));
+  return height <= std::numeric_limits<int>::max() ? static_cast<int>(height) : 0;
 }
 
 void Bannerly::showRectangleBanner(int position) {

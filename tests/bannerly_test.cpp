@@ -61,12 +61,12 @@ TEST_P(BannerHeightTest, ReadsTheLeadingDecimalDigits) {
 
 INSTANTIATE_TEST_SUITE_P(
     Answers, BannerHeightTest,
-    ::testing::Values(HeightCase{"Digits", "50", 50}, HeightCase{"DigitsThenLetters", "50px", 50},
-                      HeightCase{"LettersThenDigits", "px50", 0},
-                      HeightCase{"LeadingZeros", "007", 7}, HeightCase{"Negative", "-50", 0},
-                      HeightCase{"Blank", " 50", 0}, HeightCase{"Empty", "", 0},
-                      HeightCase{"TooLong", "99999999999999999999", 0},
-                      HeightCase{"Missing", std::nullopt, 0}),
+    ::testing::Values(
+        HeightCase{"Digits", "50", 50}, HeightCase{"DigitsThenLetters", "50px", 50},
+        HeightCase{"LettersThenDigits", "px50", 0}, HeightCase{"LeadingZeros", "007", 7},
+        HeightCase{"Negative", "-50", 0}, HeightCase{"Blank", " 50", 0}, HeightCase{"Empty", "", 0},
+        HeightCase{"TooLong", "99999999999999999999", 0}, HeightCase{"BeyondInt", "4294967346", 0},
+        HeightCase{"LargestInt", "2147483647", 2147483647}, HeightCase{"Missing", std::nullopt, 0}),
     kCaseName);
 
 class BannerSqueezeTest : public GameTest {
