@@ -8,6 +8,7 @@
 #include "engine/director.h"
 #include "engine/node.h"
 #include "engine/scene.h"
+#include "engine/scroll_view.h"
 
 namespace engine {
 
@@ -142,6 +143,18 @@ std::optional<Rect> intersection(const Rect& a, const Rect& b) {
   const float right = std::min(a.maxX(), b.maxX());
   const float top = std::min(a.maxY(), b.maxY());
   return Rect{{left, bottom}, {right - left, top - bottom}};
+}
+
+// The part of `node` a player sees: its world box within `window` and within the window of every
+// list it scrolls in (a renderer clips a list's content to that window).
+std::optional<Rect> shownBox(const Node& node, const Rect& window) {
+  std::optional<Rect> box = intersection(node.worldBoundingBox(), window);
+  for (const Node* up = node.parent(); box && up != nullptr; up = up->parent()) {
+    if (const auto* list = dynamic_cast<const ScrollView*>(up)) {
+      box = intersection(*box, list->viewRect());
+    }
+  }
+  return box;
 }
 
 // Two decimals at most, so reports stay readable and comparable as text.
@@ -304,8 +317,7 @@ std::vector<Node*> Automation::findAll(const Selector& selector) const {
       if (node == &scope || !matchesNode(term, *node)) {
         continue;
       }
-      if (term.onscreen &&
-          !(node->isVisibleInTree() && node->worldBoundingBox().intersects(window))) {
+      if (term.onscreen && !(node->isVisibleInTree() && shownBox(*node, window))) {
         continue;
       }
       found.push_back(node);
@@ -361,9 +373,12 @@ Vec2 Automation::onScreenCentre(const Node& node) const {
   if (!node.isVisibleInTree()) {
     throw AutomationError(describe(node) + " is not visible");
   }
-  const std::optional<Rect> box = intersection(node.worldBoundingBox(), visibleWindow());
-  if (!box) {
+  if (!intersection(node.worldBoundingBox(), visibleWindow())) {
     throw AutomationError(describe(node) + " is outside the visible window");
+  }
+  const std::optional<Rect> box = shownBox(node, visibleWindow());
+  if (!box) {
+    throw AutomationError(describe(node) + " is scrolled out of its list's window");
   }
   return {box->midX(), box->midY()};
 }

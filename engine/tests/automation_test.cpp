@@ -9,6 +9,7 @@
 
 #include "engine/actions.h"
 #include "engine/director.h"
+#include "engine/scroll_view.h"
 #include "test_support.h"
 
 namespace engine {
@@ -262,6 +263,32 @@ TEST_F(AutomationTest, TapsThatNoPlayerCouldMakeAreErrors) {
   EXPECT_THROW(bot.advanceFrames(1), AutomationError);
   EXPECT_EQ(director().now(), before);
   EXPECT_TRUE(touches.empty());
+}
+
+TEST_F(AutomationTest, ListItemsAreTappedWhereTheListShowsThem) {
+  listen();
+  // A 200 x 300 window at (100, 100) onto 1000 units of content, showing its bottom 300.
+  auto list = ScrollView::create({200, 300});
+  list->setContentSize({200, 1000});
+  list->setPosition(100, 100);
+  scene->addChild(list);
+  auto cut = addPicture(list->container(), "Cut.png", {100, 300}, {100, 100});
+  auto above = addPicture(list->container(), "Above.png", {100, 600}, {100, 100});
+
+  EXPECT_EQ(bot.findAll(R"("*"[onscreen])"), (std::vector<Node*>{cut.get()}));
+  // Half of it is above the window's top edge, y = 400: the tap lands in the shown half.
+  bot.tap(R"("Cut.png")");
+  ASSERT_EQ(touches.size(), 2u);
+  EXPECT_NEAR(touches[0].at.x, 200, 1e-3);
+  EXPECT_NEAR(touches[0].at.y, 375, 1e-3);
+  EXPECT_THROW(bot.tap(*above), AutomationError) << "scrolled out of the window";
+
+  list->setContentOffset({0, -400});
+  EXPECT_EQ(bot.findAll(R"("*"[onscreen])"), (std::vector<Node*>{above.get()}));
+  touches.clear();
+  bot.tap(*above);
+  ASSERT_EQ(touches.size(), 2u);
+  EXPECT_NEAR(touches[0].at.y, 300, 1e-3);
 }
 
 TEST_F(AutomationTest, DragMovesInStepsAndLiftsAtTheOffset) {
