@@ -7,6 +7,8 @@
 
 #include "engine/director.h"
 #include "engine/node.h"
+#include "engine/node_traits.h"
+#include "engine/particle_system.h"
 #include "engine/scene.h"
 #include "engine/scroll_view.h"
 
@@ -222,6 +224,21 @@ constexpr PropertyReader kProperties[] = {
     {"globalz", [](const Node& n) { return formatNumber(n.globalZOrder()); }},
     {"picture", [](const Node& n) { return n.picture(); }},
     {"text", [](const Node& n) { return n.text(); }},
+    {"color",
+     [](const Node& n) {
+       const Color3B c = n.color();
+       return std::to_string(c.r) + ',' + std::to_string(c.g) + ',' + std::to_string(c.b);
+     }},
+    {"percent",
+     [](const Node& n) {
+       const auto* bar = dynamic_cast<const HasPercentage*>(&n);
+       return bar == nullptr ? std::string() : formatNumber(bar->percentage());
+     }},
+    {"active",
+     [](const Node& n) {
+       const auto* particles = dynamic_cast<const ParticleSystem*>(&n);
+       return particles == nullptr ? std::string() : flag(particles->isActive());
+     }},
     {"actions", [](const Node& n) { return std::to_string(n.numberOfRunningActions()); }},
 };
 

@@ -8,7 +8,10 @@
 #include <vector>
 
 #include "engine/actions.h"
+#include "engine/assets.h"
 #include "engine/director.h"
+#include "engine/particle_system.h"
+#include "engine/progress_bar.h"
 #include "engine/scroll_view.h"
 #include "test_support.h"
 
@@ -173,6 +176,7 @@ TEST_F(AutomationTest, ReadsPropertiesAsText) {
   button->setOpacity(254);
   button->setRotation(90);
   button->setGlobalZOrder(1.5f);
+  button->setColor({200, 100, 150});
   layer->setVisible(false);
   button->runAction(Delay::create(1));
   button->runAction(Delay::create(2));
@@ -181,11 +185,12 @@ TEST_F(AutomationTest, ReadsPropertiesAsText) {
     const char* value;
   };
   const Case cases[] = {
-      {"exists", "true"}, {"visible", "false"}, {"opacity", "254"}, {"x", "110"},
-      {"y", "220"},       {"left", "100"},      {"right", "120"},   {"bottom", "160"},
-      {"top", "280"},     {"scale", "2"},       {"scalex", "2"},    {"scaley", "0.5"},
-      {"rotation", "90"}, {"zorder", "3"},      {"globalz", "1.5"}, {"picture", "Go.png"},
-      {"text", ""},       {"actions", "2"},
+      {"exists", "true"}, {"visible", "false"}, {"opacity", "254"},       {"x", "110"},
+      {"y", "220"},       {"left", "100"},      {"right", "120"},         {"bottom", "160"},
+      {"top", "280"},     {"scale", "2"},       {"scalex", "2"},          {"scaley", "0.5"},
+      {"rotation", "90"}, {"zorder", "3"},      {"globalz", "1.5"},       {"picture", "Go.png"},
+      {"text", ""},       {"actions", "2"},     {"color", "200,100,150"}, {"percent", ""},
+      {"active", ""},
   };
   for (const Case& c : cases) {
     EXPECT_EQ(bot.property(R"("Go.png")", c.property), c.value) << c.property;
@@ -194,6 +199,23 @@ TEST_F(AutomationTest, ReadsPropertiesAsText) {
   EXPECT_THROW(bot.property(R"("Gone.png")", "x"), AutomationError);
   EXPECT_THROW(bot.property(R"("Go.png")", "colour"), AutomationError);
   EXPECT_THROW(bot.property(R"("Gone.png")", "colour"), AutomationError);
+}
+
+TEST_F(AutomationTest, ReadsTheFillOfBarsAndWhetherParticlesEmit) {
+  assets().addToCatalog("Bar.png", {100, 20});
+  auto bar = ProgressBar::create("Bar.png");
+  bar->setPercentage(42.5f);
+  scene->addChild(bar);
+  auto stars = ParticleSystem::create("Stars.plist");
+  stars->stopSystem();
+  scene->addChild(stars);
+  assets().clear();
+
+  EXPECT_EQ(bot.property(R"("Bar.png")", "percent"), "42.5");
+  EXPECT_EQ(bot.property(R"("Stars.plist")", "picture"), "Stars.plist");
+  EXPECT_EQ(bot.property(R"("Stars.plist")", "active"), "false");
+  stars->resetSystem();
+  EXPECT_EQ(bot.property(R"("Stars.plist")", "active"), "true");
 }
 
 TEST_F(AutomationTest, TapSendsARealTouchAtTheCentreOfTheOnScreenBox) {
