@@ -11,6 +11,7 @@
 #include "engine/particle_system.h"
 #include "engine/scene.h"
 #include "engine/scroll_view.h"
+#include "engine/text_label.h"
 
 namespace engine {
 
@@ -201,6 +202,20 @@ std::string edge(const Node& node, float (Rect::*side)() const) {
   return formatNumber((node.worldBoundingBox().*side)());
 }
 
+// The node's tint; for a label, its text colour seen through the tint.
+Color3B shownColor(const Node& node) {
+  const Color3B tint = node.color();
+  const auto* label = dynamic_cast<const TextLabel*>(&node);
+  if (label == nullptr) {
+    return tint;
+  }
+  const Color4B text = label->textColor();
+  const auto mix = [](std::uint8_t a, std::uint8_t b) {
+    return static_cast<std::uint8_t>((a * b + 127) / 255);
+  };
+  return {mix(text.r, tint.r), mix(text.g, tint.g), mix(text.b, tint.b)};
+}
+
 struct PropertyReader {
   std::string_view name;
   std::string (*read)(const Node&);
@@ -226,7 +241,7 @@ constexpr PropertyReader kProperties[] = {
     {"text", [](const Node& n) { return n.text(); }},
     {"color",
      [](const Node& n) {
-       const Color3B c = n.color();
+       const Color3B c = shownColor(n);
        return std::to_string(c.r) + ',' + std::to_string(c.g) + ',' + std::to_string(c.b);
      }},
     {"percent",

@@ -13,6 +13,7 @@
 #include "engine/particle_system.h"
 #include "engine/progress_bar.h"
 #include "engine/scroll_view.h"
+#include "engine/text_label.h"
 #include "test_support.h"
 
 namespace engine {
@@ -199,6 +200,18 @@ TEST_F(AutomationTest, ReadsPropertiesAsText) {
   EXPECT_THROW(bot.property(R"("Gone.png")", "x"), AutomationError);
   EXPECT_THROW(bot.property(R"("Go.png")", "colour"), AutomationError);
   EXPECT_THROW(bot.property(R"("Gone.png")", "colour"), AutomationError);
+}
+
+TEST_F(AutomationTest, ReadsALabelsColourThroughItsTint) {
+  auto label = TextLabel::create("Connecting...", "Font.ttf", 40);
+  label->setTextColor({31, 182, 42, 255});
+  scene->addChild(label);
+  EXPECT_EQ(bot.property(R"("Connecting...")", "color"), "31,182,42");
+  label->setTextColor({255, 255, 255, 255});
+  label->setColor({200, 100, 150});
+  EXPECT_EQ(bot.property(R"("Connecting...")", "color"), "200,100,150");
+  label->setTextColor({0, 0, 255, 255});
+  EXPECT_EQ(bot.property(R"("Connecting...")", "color"), "0,0,150");
 }
 
 TEST_F(AutomationTest, ReadsTheFillOfBarsAndWhetherParticlesEmit) {

@@ -68,9 +68,9 @@ class Automation {
 
   // A property of the first match as text: exists, visible, opacity, x, y, left, right, bottom,
   // top, scale, scalex, scaley, rotation, zorder, globalz, picture, text, actions, color (the
-  // tint as "R,G,B"), percent (of a progress bar) and active (whether particles emit); the last
-  // two are empty for other kinds. Only `exists` may be asked of a selector that matches
-  // nothing.
+  // tint as "R,G,B", for a label its text colour through the tint), percent (of a progress bar) and
+  // active (whether particles emit); the last two are empty for other kinds. Only `exists` may be
+  // asked of a selector that matches nothing.
   std::string property(std::string_view selector, std::string_view name) const;
 
   // Touch down at the centre of the node's box clipped to the visible window and to the windows
