@@ -13,7 +13,7 @@ struct ActionManager::Slot {
   // What the next step drives alone (see Action::soleInterval); stepping it directly skips the
   // walk through sequences and repeats until it finishes.
   IntervalAction* sole = nullptr;
-  std::uint64_t addedIn = 0;  // the update it was added during, else 0
+  std::uint64_t addedIn = 0;  // the one update that must not step it (see add), else 0
   bool live = true;
 };
 
@@ -61,7 +61,8 @@ Action* ActionManager::add(std::shared_ptr<Action> action, Node& target) {
   }
   Action* raw = action.get();
   IntervalAction* sole = action->soleInterval();
-  entry->slots.push_back(Slot{std::move(action), sole, updating_ ? updates_ : 0, true});
+  const std::uint64_t firstSkipped = updating_ ? updates_ : holding_ ? updates_ + 1 : 0;
+  entry->slots.push_back(Slot{std::move(action), sole, firstSkipped, true});
   ++entry->live;
   return raw;
 }
@@ -140,7 +141,12 @@ std::size_t ActionManager::totalCount() const {
   return total;
 }
 
+void ActionManager::holdNewActions() {
+  holding_ = true;
+}
+
 void ActionManager::clear() {
+  holding_ = false;
   byTarget_.clear();
   for (const auto& entry : entries_) {
     for (Slot& slot : entry->slots) {
@@ -166,6 +172,7 @@ void ActionManager::update(Time dt) {
   } walk{*this};
   updating_ = true;
   ++updates_;
+  holding_ = false;
 
   // Entries and slots added meanwhile go to the back and wait for the next update.
   const std::size_t entryCount = entries_.size();

@@ -61,11 +61,15 @@ void RecordingAudioEngine::setBackgroundMusicVolume(float volume) {
 
 unsigned RecordingAudioEngine::playEffect(const std::string& file, bool loop) {
   calls_.push_back({"playEffect", file, flag(loop)});
+  if (loop) {
+    loopingEffects_.push_back(file);
+  }
   return nextEffectId_++;
 }
 
 void RecordingAudioEngine::stopAllEffects() {
   calls_.push_back({"stopAllEffects", {}, 0});
+  loopingEffects_.clear();
   effectsPaused_ = false;
 }
 

@@ -7,7 +7,11 @@
 
 #include "engine/director.h"
 #include "engine/node.h"
+#include "engine/node_traits.h"
+#include "engine/particle_system.h"
 #include "engine/scene.h"
+#include "engine/scroll_view.h"
+#include "engine/text_label.h"
 
 namespace engine {
 
@@ -144,6 +148,18 @@ std::optional<Rect> intersection(const Rect& a, const Rect& b) {
   return Rect{{left, bottom}, {right - left, top - bottom}};
 }
 
+// The part of `node` a player sees: its world box within `window` and within the window of every
+// list it scrolls in (a renderer clips a list's content to that window).
+std::optional<Rect> shownBox(const Node& node, const Rect& window) {
+  std::optional<Rect> box = intersection(node.worldBoundingBox(), window);
+  for (const Node* up = node.parent(); box && up != nullptr; up = up->parent()) {
+    if (const auto* list = dynamic_cast<const ScrollView*>(up)) {
+      box = intersection(*box, list->viewRect());
+    }
+  }
+  return box;
+}
+
 // Two decimals at most, so reports stay readable and comparable as text.
 std::string formatNumber(double value) {
   char buffer[64];
@@ -186,6 +202,20 @@ std::string edge(const Node& node, float (Rect::*side)() const) {
   return formatNumber((node.worldBoundingBox().*side)());
 }
 
+// The node's tint; for a label, its text colour seen through the tint.
+Color3B shownColor(const Node& node) {
+  const Color3B tint = node.color();
+  const auto* label = dynamic_cast<const TextLabel*>(&node);
+  if (label == nullptr) {
+    return tint;
+  }
+  const Color4B text = label->textColor();
+  const auto mix = [](std::uint8_t a, std::uint8_t b) {
+    return static_cast<std::uint8_t>((a * b + 127) / 255);
+  };
+  return {mix(text.r, tint.r), mix(text.g, tint.g), mix(text.b, tint.b)};
+}
+
 struct PropertyReader {
   std::string_view name;
   std::string (*read)(const Node&);
@@ -209,6 +239,21 @@ constexpr PropertyReader kProperties[] = {
     {"globalz", [](const Node& n) { return formatNumber(n.globalZOrder()); }},
     {"picture", [](const Node& n) { return n.picture(); }},
     {"text", [](const Node& n) { return n.text(); }},
+    {"color",
+     [](const Node& n) {
+       const Color3B c = shownColor(n);
+       return std::to_string(c.r) + ',' + std::to_string(c.g) + ',' + std::to_string(c.b);
+     }},
+    {"percent",
+     [](const Node& n) {
+       const auto* bar = dynamic_cast<const HasPercentage*>(&n);
+       return bar == nullptr ? std::string() : formatNumber(bar->percentage());
+     }},
+    {"active",
+     [](const Node& n) {
+       const auto* particles = dynamic_cast<const ParticleSystem*>(&n);
+       return particles == nullptr ? std::string() : flag(particles->isActive());
+     }},
     {"actions", [](const Node& n) { return std::to_string(n.numberOfRunningActions()); }},
 };
 
@@ -304,8 +349,7 @@ std::vector<Node*> Automation::findAll(const Selector& selector) const {
       if (node == &scope || !matchesNode(term, *node)) {
         continue;
       }
-      if (term.onscreen &&
-          !(node->isVisibleInTree() && node->worldBoundingBox().intersects(window))) {
+      if (term.onscreen && !(node->isVisibleInTree() && shownBox(*node, window))) {
         continue;
       }
       found.push_back(node);
@@ -361,9 +405,12 @@ Vec2 Automation::onScreenCentre(const Node& node) const {
   if (!node.isVisibleInTree()) {
     throw AutomationError(describe(node) + " is not visible");
   }
-  const std::optional<Rect> box = intersection(node.worldBoundingBox(), visibleWindow());
-  if (!box) {
+  if (!intersection(node.worldBoundingBox(), visibleWindow())) {
     throw AutomationError(describe(node) + " is outside the visible window");
+  }
+  const std::optional<Rect> box = shownBox(node, visibleWindow());
+  if (!box) {
+    throw AutomationError(describe(node) + " is scrolled out of its list's window");
   }
   return {box->midX(), box->midY()};
 }

@@ -295,10 +295,13 @@ void Director::step(Time dt) {
 void Director::runFrame(Time dt) {
   {
     const FrameScope frame(inFrame_);
-    now_ += dt;
     ++frames_;
+    // Tasks and input act at the frame's start: what they start runs through the whole frame.
     tasks_.drain();
     events_.dispatchQueued(activeView(), runningScene());
+    // Timers fire at the frame's end; what they start begins there.
+    now_ += dt;
+    engine::actionManager().holdNewActions();
     engine::scheduler().update(dt);
     engine::actionManager().update(dt);
   }

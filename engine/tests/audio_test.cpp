@@ -80,6 +80,20 @@ TEST(RecordingAudioEngine, EffectsPauseResumeAndStop) {
   EXPECT_FALSE(audio.effectsPaused());
 }
 
+TEST(RecordingAudioEngine, LoopingEffectsSoundUntilAllEffectsStop) {
+  RecordingAudioEngine audio;
+  audio.playEffect("clock.mp3", true);
+  audio.playEffect("tap.mp3");
+  audio.playEffect("spin.mp3", true);
+  audio.pauseAllEffects();
+  audio.resumeAllEffects();
+  EXPECT_EQ(audio.loopingEffects(), (std::vector<std::string>{"clock.mp3", "spin.mp3"}));
+  audio.stopAllEffects();
+  EXPECT_TRUE(audio.loopingEffects().empty());
+  audio.playEffect("bell.mp3");
+  EXPECT_TRUE(audio.loopingEffects().empty());
+}
+
 TEST(RecordingAudioEngine, EffectIdsIncreaseFromOneAndFilesAreKeptInOrder) {
   RecordingAudioEngine audio;
   EXPECT_EQ(audio.playEffect("tap.mp3"), 1u);

@@ -8,7 +8,12 @@
 #include <vector>
 
 #include "engine/actions.h"
+#include "engine/assets.h"
 #include "engine/director.h"
+#include "engine/particle_system.h"
+#include "engine/progress_bar.h"
+#include "engine/scroll_view.h"
+#include "engine/text_label.h"
 #include "test_support.h"
 
 namespace engine {
@@ -172,6 +177,7 @@ TEST_F(AutomationTest, ReadsPropertiesAsText) {
   button->setOpacity(254);
   button->setRotation(90);
   button->setGlobalZOrder(1.5f);
+  button->setColor({200, 100, 150});
   layer->setVisible(false);
   button->runAction(Delay::create(1));
   button->runAction(Delay::create(2));
@@ -180,11 +186,12 @@ TEST_F(AutomationTest, ReadsPropertiesAsText) {
     const char* value;
   };
   const Case cases[] = {
-      {"exists", "true"}, {"visible", "false"}, {"opacity", "254"}, {"x", "110"},
-      {"y", "220"},       {"left", "100"},      {"right", "120"},   {"bottom", "160"},
-      {"top", "280"},     {"scale", "2"},       {"scalex", "2"},    {"scaley", "0.5"},
-      {"rotation", "90"}, {"zorder", "3"},      {"globalz", "1.5"}, {"picture", "Go.png"},
-      {"text", ""},       {"actions", "2"},
+      {"exists", "true"}, {"visible", "false"}, {"opacity", "254"},       {"x", "110"},
+      {"y", "220"},       {"left", "100"},      {"right", "120"},         {"bottom", "160"},
+      {"top", "280"},     {"scale", "2"},       {"scalex", "2"},          {"scaley", "0.5"},
+      {"rotation", "90"}, {"zorder", "3"},      {"globalz", "1.5"},       {"picture", "Go.png"},
+      {"text", ""},       {"actions", "2"},     {"color", "200,100,150"}, {"percent", ""},
+      {"active", ""},
   };
   for (const Case& c : cases) {
     EXPECT_EQ(bot.property(R"("Go.png")", c.property), c.value) << c.property;
@@ -193,6 +200,35 @@ TEST_F(AutomationTest, ReadsPropertiesAsText) {
   EXPECT_THROW(bot.property(R"("Gone.png")", "x"), AutomationError);
   EXPECT_THROW(bot.property(R"("Go.png")", "colour"), AutomationError);
   EXPECT_THROW(bot.property(R"("Gone.png")", "colour"), AutomationError);
+}
+
+TEST_F(AutomationTest, ReadsALabelsColourThroughItsTint) {
+  auto label = TextLabel::create("Connecting...", "Font.ttf", 40);
+  label->setTextColor({31, 182, 42, 255});
+  scene->addChild(label);
+  EXPECT_EQ(bot.property(R"("Connecting...")", "color"), "31,182,42");
+  label->setTextColor({255, 255, 255, 255});
+  label->setColor({200, 100, 150});
+  EXPECT_EQ(bot.property(R"("Connecting...")", "color"), "200,100,150");
+  label->setTextColor({0, 0, 255, 255});
+  EXPECT_EQ(bot.property(R"("Connecting...")", "color"), "0,0,150");
+}
+
+TEST_F(AutomationTest, ReadsTheFillOfBarsAndWhetherParticlesEmit) {
+  assets().addToCatalog("Bar.png", {100, 20});
+  auto bar = ProgressBar::create("Bar.png");
+  bar->setPercentage(42.5f);
+  scene->addChild(bar);
+  auto stars = ParticleSystem::create("Stars.plist");
+  stars->stopSystem();
+  scene->addChild(stars);
+  assets().clear();
+
+  EXPECT_EQ(bot.property(R"("Bar.png")", "percent"), "42.5");
+  EXPECT_EQ(bot.property(R"("Stars.plist")", "picture"), "Stars.plist");
+  EXPECT_EQ(bot.property(R"("Stars.plist")", "active"), "false");
+  stars->resetSystem();
+  EXPECT_EQ(bot.property(R"("Stars.plist")", "active"), "true");
 }
 
 TEST_F(AutomationTest, TapSendsARealTouchAtTheCentreOfTheOnScreenBox) {
@@ -262,6 +298,32 @@ TEST_F(AutomationTest, TapsThatNoPlayerCouldMakeAreErrors) {
   EXPECT_THROW(bot.advanceFrames(1), AutomationError);
   EXPECT_EQ(director().now(), before);
   EXPECT_TRUE(touches.empty());
+}
+
+TEST_F(AutomationTest, ListItemsAreTappedWhereTheListShowsThem) {
+  listen();
+  // A 200 x 300 window at (100, 100) onto 1000 units of content, showing its bottom 300.
+  auto list = ScrollView::create({200, 300});
+  list->setContentSize({200, 1000});
+  list->setPosition(100, 100);
+  scene->addChild(list);
+  auto cut = addPicture(list->container(), "Cut.png", {100, 300}, {100, 100});
+  auto above = addPicture(list->container(), "Above.png", {100, 600}, {100, 100});
+
+  EXPECT_EQ(bot.findAll(R"("*"[onscreen])"), (std::vector<Node*>{cut.get()}));
+  // Half of it is above the window's top edge, y = 400: the tap lands in the shown half.
+  bot.tap(R"("Cut.png")");
+  ASSERT_EQ(touches.size(), 2u);
+  EXPECT_NEAR(touches[0].at.x, 200, 1e-3);
+  EXPECT_NEAR(touches[0].at.y, 375, 1e-3);
+  EXPECT_THROW(bot.tap(*above), AutomationError) << "scrolled out of the window";
+
+  list->setContentOffset({0, -400});
+  EXPECT_EQ(bot.findAll(R"("*"[onscreen])"), (std::vector<Node*>{above.get()}));
+  touches.clear();
+  bot.tap(*above);
+  ASSERT_EQ(touches.size(), 2u);
+  EXPECT_NEAR(touches[0].at.y, 300, 1e-3);
 }
 
 TEST_F(AutomationTest, DragMovesInStepsAndLiftsAtTheOffset) {

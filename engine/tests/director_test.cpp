@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <limits>
+#include <map>
 #include <memory>
 #include <stdexcept>
 #include <string>
@@ -307,6 +308,49 @@ TEST_F(DirectorTest, AFrameRunsTasksThenInputThenTimersThenTheSceneChange) {
   director().step();
   EXPECT_EQ(order, (std::vector<std::string>{"task", "touch", "timer", "next scene's timer"}));
   EXPECT_EQ(director().runningScene(), next.get());
+}
+
+TEST_F(DirectorTest, WhatACallbackStartsLastsItsFullTimeWhoeverStartsIt) {
+  auto scene = Scene::create();
+  director().runWithScene(scene);
+  auto node = Node::create();
+  scene->addChild(node);
+  // Each starter runs once, from frame 40 on, and starts a 0.5 s delay and a 0.5 s timer.
+  struct Started {
+    Time at;
+    std::vector<Time> done;
+  };
+  std::map<std::string, Started> runs;
+  const auto start = [&](const std::string& by) {
+    Started& run = runs[by];
+    run.at = director().now();
+    const auto finish = [this, &run] { run.done.push_back(director().now()); };
+    node->runAction(Sequence::create(Delay::create(0.5f), CallFunc::create(finish)));
+    node->scheduleOnce(
+        "timer from " + by, [finish](float) { finish(); }, 0.5f);
+  };
+  node->scheduleOnce(
+      "timer", [&](float) { start("timer"); }, 40 / 60.0f);
+  node->runAction(
+      Sequence::create(Delay::create(40 / 60.0f), CallFunc::create([&] { start("action"); })));
+  auto listener = std::make_shared<TouchListener>();
+  listener->onBegan = [&](const Touch&) {
+    start("touch");
+    return true;
+  };
+  director().eventDispatcher().addTouchListener(listener, *scene);
+  for (int frame = 1; frame <= 120; ++frame) {
+    if (frame == 41) {
+      director().eventDispatcher().queueTouchBegan(1, {1, 1});
+      director().tasks().post([&] { start("task"); });
+    }
+    director().step();
+  }
+  ASSERT_EQ(runs.size(), 4u);
+  for (const auto& [by, run] : runs) {
+    EXPECT_EQ(run.done, (std::vector<Time>{run.at + Time::millis(500), run.at + Time::millis(500)}))
+        << "started by " << by << " at " << run.at.asSeconds() << " s";
+  }
 }
 
 TEST_F(DirectorTest, BadIntervalsAndStepsAreRejected) {

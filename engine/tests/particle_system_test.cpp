@@ -14,7 +14,7 @@ using ParticleSystemTest = testing::SceneFixture;
 TEST_F(ParticleSystemTest, StartsStopsAndRestarts) {
   auto particles = ParticleSystem::create("StarParticle.plist");
   EXPECT_EQ(particles->definitionFile(), "StarParticle.plist");
-  EXPECT_EQ(particles->picture(), "");
+  EXPECT_EQ(particles->picture(), "StarParticle.plist") << "found by its file, as pictures are";
   EXPECT_TRUE(particles->isActive());
 
   particles->stopSystem();

@@ -203,6 +203,37 @@ TEST_F(SchedulerTest, UnschedulingDuringAnUpdateIsSafe) {
   EXPECT_EQ(scheduler().timerCount(), 0u);
 }
 
+TEST_F(SchedulerTest, AKeyDroppedAndScheduledAgainInOneCallTakesTheNewCallbackAndInterval) {
+  // A slow fill that a poll switches to a fast one: the poll stops both and starts the fill anew.
+  int slow = 0;
+  int fast = 0;
+  int polls = 0;
+  scheduler().schedule(
+      &targetA, "fill", [&](float) { ++slow; }, Time::millis(600), Scheduler::kRepeatForever,
+      Time{});
+  scheduler().schedule(
+      &targetA, "poll",
+      [&](float) {
+        if (++polls < 3) {
+          return;
+        }
+        scheduler().unschedule(&targetA, "poll");
+        scheduler().unschedule(&targetA, "fill");
+        scheduler().schedule(
+            &targetA, "fill", [&](float) { ++fast; }, Time::millis(50), Scheduler::kRepeatForever,
+            Time{});
+      },
+      Time::seconds(1), Scheduler::kRepeatForever, Time{});
+  runFrames(180);  // the poll switches at 3 s
+  EXPECT_EQ(slow, 5);
+  EXPECT_EQ(fast, 0);
+  runFrames(60);  // one more second: frames 1..60 of the grid sum to exactly 1 s
+  EXPECT_EQ(slow, 5) << "the old callback is gone with its timer";
+  EXPECT_EQ(fast, 20);
+  EXPECT_EQ(polls, 3);
+  EXPECT_EQ(scheduler().timerCount(), 1u);
+}
+
 TEST_F(SchedulerTest, TimersAddedDuringAnUpdateFirstRunOnTheNext) {
   int added = 0;
   scheduler().schedule(

@@ -40,6 +40,11 @@ class ActionManager {
   std::size_t totalCount() const;
   void clear();
 
+  // Actions added from now until the next update wait for the update after it. The director
+  // calls this once a frame's clock has moved on, so an action started by a timer of that frame
+  // starts at the frame's time and none of the frame's step counts for it.
+  void holdNewActions();
+
   // Steps every running action by `dt`; finished actions are stopped and dropped.
   void update(Time dt);
 
@@ -57,6 +62,7 @@ class ActionManager {
   std::unordered_map<const Node*, Entry*> byTarget_;
   std::uint64_t updates_ = 0;
   bool updating_ = false;
+  bool holding_ = false;
   bool dirty_ = false;
 };
 

@@ -62,9 +62,13 @@ class RecordingAudioEngine : public AudioEngine {
   MusicState musicState() const { return musicState_; }
   bool musicLoops() const { return musicLoops_; }
   bool effectsPaused() const { return effectsPaused_; }
+  // Files of the looping effects still sounding (or paused), in the order they were started; a
+  // loop ends only when all effects are stopped.
+  const std::vector<std::string>& loopingEffects() const { return loopingEffects_; }
 
  private:
   std::vector<Call> calls_;
+  std::vector<std::string> loopingEffects_;
   std::string musicFile_;
   MusicState musicState_ = MusicState::kStopped;
   bool musicLoops_ = false;

@@ -27,7 +27,8 @@ class AutomationError : public std::runtime_error {
 struct SelectorTerm {
   // Matched against a node's picture or text; `*` stands for any run of characters.
   std::string pattern;
-  // Only nodes visible with all their ancestors whose world box meets the visible window.
+  // Only nodes visible with all their ancestors whose world box meets the visible window and
+  // the window of every scroll view they are in.
   bool onscreen = false;
   // The N-th match (1-based) in draw order, hidden nodes included; 0 keeps every match.
   std::size_t index = 0;
@@ -66,12 +67,14 @@ class Automation {
   Node* findOne(std::string_view selector) const;
 
   // A property of the first match as text: exists, visible, opacity, x, y, left, right, bottom,
-  // top, scale, scalex, scaley, rotation, zorder, globalz, picture, text, actions. Only
-  // `exists` may be asked of a selector that matches nothing.
+  // top, scale, scalex, scaley, rotation, zorder, globalz, picture, text, actions, color (the
+  // tint as "R,G,B", for a label its text colour through the tint), percent (of a progress bar) and
+  // active (whether particles emit); the last two are empty for other kinds. Only `exists` may be
+  // asked of a selector that matches nothing.
   std::string property(std::string_view selector, std::string_view name) const;
 
-  // Touch down at the centre of the node's box clipped to the visible window, a frame, touch up
-  // at the same point, a frame.
+  // Touch down at the centre of the node's box clipped to the visible window and to the windows
+  // of the scroll views it is in, a frame, touch up at the same point, a frame.
   void tap(std::string_view selector);
   void tap(const Node& node);
   // The same at a point in design units.

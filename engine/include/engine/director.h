@@ -29,8 +29,10 @@ std::vector<Node*> childrenByZOrder(const Node& node);
 
 // The frame loop on a virtual clock and the scene stack. One per process.
 //
-// A frame, step(): drain the task queue, dispatch queued input, run timers, run actions, then
-// carry out the scene changes requested since the last frame, in the order they were asked for.
+// A frame, step(): drain the task queue and dispatch queued input at the frame's start time,
+// move the clock on by the frame, run timers, run actions, then carry out the scene changes
+// requested since the last frame, in the order they were asked for. Whatever a callback starts
+// counts from the moment the callback runs, so a 0.5 s delay lasts 0.5 s whoever starts it.
 // Scenes covered by a pushed scene keep their timers and actions running; only the top scene
 // receives input.
 //

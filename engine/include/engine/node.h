@@ -31,7 +31,8 @@ class Node : public std::enable_shared_from_this<Node> {
 
   // Kind shown in scene dumps ("node", "sprite", "label", ...).
   virtual std::string_view kind() const { return "node"; }
-  // Picture file name for sprites and buttons, else empty.
+  // The file the node shows by: the picture of sprites and buttons, the definition of particle
+  // systems; else empty.
   virtual std::string picture() const { return {}; }
   // Text for labels, else empty.
   virtual std::string text() const { return {}; }
