@@ -724,22 +724,25 @@ TEST(SettingsStoreUnreadable, ShortFileWithTheSqliteHeaderIsMovedAside) {
   expectMovedAside(file, dir);
 }
 
-TEST(SettingsStoreUnreadable, EmptyFileBesideAWalIsMovedAside) {
-  const TempDir dir;
-  const fs::path file = dir / "settings.db";
-  writeFile(file, "");
-  writeFile(dir / "settings.db-wal", "frames of some other database");
-  expectMovedAside(file, dir);
-  EXPECT_EQ(readFile(dir / "settings.db.unreadable-1-wal"), "frames of some other database");
-}
-
-TEST(SettingsStoreUnreadable, StaleWalGoesAsideWithItsFile) {
-  const TempDir dir;
-  const fs::path file = dir / "settings.db";
-  writeFile(file, "garbage");
-  writeFile(dir / "settings.db-wal", "a WAL that belongs to the garbage");
-  expectMovedAside(file, dir);
-  EXPECT_EQ(readFile(dir / "settings.db.unreadable-1-wal"), "a WAL that belongs to the garbage");
+TEST(SettingsStoreUnreadable, AWalBesideAnUnreadableFileGoesAsideWithIt) {
+  struct Case {
+    const char* name;
+    std::string file;
+    std::string wal;
+  };
+  const Case cases[] = {
+      {"empty file beside a WAL", "", "frames of some other database"},
+      {"garbage with a stale WAL", "garbage", "a WAL that belongs to the garbage"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    const TempDir dir;
+    const fs::path file = dir / "settings.db";
+    writeFile(file, c.file);
+    writeFile(dir / "settings.db-wal", c.wal);
+    expectMovedAside(file, dir);
+    EXPECT_EQ(readFile(dir / "settings.db.unreadable-1-wal"), c.wal);
+  }
 }
 
 TEST(SettingsStoreOpen, EmptyFileBecomesAStore) {
