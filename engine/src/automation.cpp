@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cmath>
 #include <cstdio>
 #include <sstream>
 
@@ -162,14 +163,7 @@ std::optional<Rect> shownBox(const Node& node, const Rect& window) {
 
 // Two decimals at most, so reports stay readable and comparable as text.
 std::string formatNumber(double value) {
-  char buffer[64];
-  std::snprintf(buffer, sizeof buffer, "%.2f", value);
-  std::string text = buffer;
-  text.erase(text.find_last_not_of('0') + 1);
-  if (text.back() == '.') {
-    text.pop_back();
-  }
-  return text == "-0" ? "0" : text;
+  return formatDecimal(value, 2);
 }
 
 std::string quote(std::string_view text) {
@@ -507,6 +501,22 @@ std::string Automation::dumpTree() const {
   std::ostringstream out;
   dumpNode(*scene, 0, out);
   return out.str();
+}
+
+std::string formatDecimal(double value, int maxDecimals) {
+  if (!std::isfinite(value)) {
+    return value != value ? "nan" : (value > 0 ? "inf" : "-inf");
+  }
+  char buffer[64];
+  std::snprintf(buffer, sizeof buffer, "%.*f", maxDecimals, value);
+  std::string text = buffer;
+  if (text.find('.') != std::string::npos) {
+    text.erase(text.find_last_not_of('0') + 1);
+    if (text.back() == '.') {
+      text.pop_back();
+    }
+  }
+  return text == "-0" ? "0" : text;
 }
 
 }  // namespace engine

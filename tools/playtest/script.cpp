@@ -4,11 +4,11 @@
 #include <cctype>
 #include <charconv>
 #include <cmath>
-#include <cstdio>
 #include <functional>
 #include <limits>
 #include <utility>
 
+#include "engine/automation.h"
 #include "engine/event_dispatcher.h"
 
 namespace playtest {
@@ -556,17 +556,7 @@ ParsedScript parseScript(std::string_view text) {
 }
 
 std::string formatNumber(double number) {
-  if (!std::isfinite(number)) {
-    return number != number ? "nan" : (number > 0 ? "inf" : "-inf");
-  }
-  char buffer[64];
-  std::snprintf(buffer, sizeof buffer, "%.3f", number);
-  std::string text = buffer;
-  text.erase(text.find_last_not_of('0') + 1);
-  if (text.back() == '.') {
-    text.pop_back();
-  }
-  return text == "-0" ? "0" : text;
+  return engine::formatDecimal(number, 3);
 }
 
 std::string formatValue(const Value& value) {

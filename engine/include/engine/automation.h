@@ -17,6 +17,9 @@ namespace engine {
 class Director;
 class Node;
 
+// A number as text with at most `maxDecimals` decimals and no trailing zeros ("0.5", "12").
+std::string formatDecimal(double value, int maxDecimals);
+
 // A selector or an automation step that cannot be carried out.
 class AutomationError : public std::runtime_error {
  public:
