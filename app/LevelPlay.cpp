@@ -1,0 +1,30 @@
+#include "app/LevelPlay.h"
+
+#include <string>
+
+#include "app/GameState.h"
+#include "platform/engine.h"
+
+namespace {
+
+std::string levelPlayKey(int level) {
+  return "LevelPlay" + std::to_string(level);
+}
+
+}  // namespace
+
+void loadLevelValues() {
+  for (int level = 1; level <= MaxLevel && level < kLevelValueCount; ++level) {
+    LevelValue[level] = engine::settings().getInt(levelPlayKey(level));
+  }
+}
+
+void countLevelStart(int level) {
+  if (level < 1 || level >= kLevelValueCount) {
+    return;
+  }
+  auto& store = engine::settings();
+  const std::string key = levelPlayKey(level);
+  store.setInt(key, store.getInt(key) + 1);
+  LevelValue[level] = store.getInt(key);
+}

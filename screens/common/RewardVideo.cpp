@@ -1,0 +1,51 @@
+#include "screens/common/RewardVideo.h"
+
+#include <utility>
+
+#include "app/GameState.h"
+#include "bridge/Bannerly.h"
+#include "bridge/NativeBridge.h"
+
+namespace {
+
+constexpr const char* kPaidFlag = "IsVideoComplated";
+constexpr const char* kPollKey = "CheckVideoComplete";
+constexpr float kPollSeconds = 0.5f;
+
+}  // namespace
+
+bool requestRewardVideo(engine::Node& screen, BannerlyRewardListener& listener,
+                        std::function<void()> onPaid, PendingPayout pending) {
+  if (!LockManage) {
+    return false;
+  }
+  if (pending == PendingPayout::kClear) {
+    NativeBridge::SetKeystashBool(kPaidFlag, false);
+  }
+  IsAdsPlay = true;
+  if (++countRewardVideo == 2) {
+    countRewardVideo = 0;
+  }
+  Bannerly::setBannerlyRewardListener(&listener);
+  Bannerly::showRewardAds();
+  // Re-scheduling the same key only sets its interval again, so there is one poll at most.
+  screen.schedule(
+      kPollKey,
+      [&screen, onPaid = std::move(onPaid)](float) {
+        if (!NativeBridge::GetKeystashBool(kPaidFlag)) {
+          return;
+        }
+        NativeBridge::SetKeystashBool(kPaidFlag, false);
+        // Stopped before paying, so that a payout which asks for another video keeps its poll.
+        auto paid = onPaid;
+        screen.unschedule(kPollKey);
+        paid();
+      },
+      kPollSeconds);
+  return true;
+}
+
+void recordRewardEarned() {
+  engine::settings().setBool(kPaidFlag, true);
+  Bannerly::removeBannerlyRewardListener();
+}
