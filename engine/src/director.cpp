@@ -123,6 +123,10 @@ void Director::replaceScene(ScenePtr scene) {
   request(ChangeKind::kReplace, std::move(scene));
 }
 
+void Director::replaceStack(ScenePtr scene) {
+  request(ChangeKind::kReplaceStack, std::move(scene));
+}
+
 void Director::pushScene(ScenePtr scene) {
   request(ChangeKind::kPush, std::move(scene));
 }
@@ -187,6 +191,9 @@ std::size_t Director::depthAfterPendingChanges() const {
       case ChangeKind::kReplace:
         depth = std::max<std::size_t>(depth, 1);
         break;
+      case ChangeKind::kReplaceStack:
+        depth = 1;
+        break;
       case ChangeKind::kPush:
         ++depth;
         break;
@@ -214,6 +221,12 @@ void Director::apply(SceneChange change) {
   switch (change.kind) {
     case ChangeKind::kReplace:
       if (!stack_.empty()) {
+        exitTop();
+      }
+      enterOnTop(std::move(change.scene));
+      break;
+    case ChangeKind::kReplaceStack:
+      while (!stack_.empty()) {
         exitTop();
       }
       enterOnTop(std::move(change.scene));

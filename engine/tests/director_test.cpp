@@ -137,6 +137,31 @@ TEST_F(DirectorSceneTest, ReplacedAndPoppedScenesAreCleanedUpAndReleased) {
   }
 }
 
+TEST_F(DirectorSceneTest, ReplacingTheStackReleasesEveryCoveredSceneAndRunsTheNewOneAlone) {
+  auto base = scene("base");
+  auto popup = scene("popup");
+  director().runWithScene(base);
+  director().pushScene(popup);
+  director().step();
+  std::weak_ptr<Scene> covered = base;
+  base.reset();
+
+  auto next = scene("next");
+  director().replaceStack(next);
+  EXPECT_EQ(director().sceneStack().size(), 2u) << "the change waits for the end of the frame";
+  director().step();
+  EXPECT_EQ(director().sceneStack(), stack({next}));
+  EXPECT_TRUE(covered.expired());
+  EXPECT_EQ(log, (std::vector<std::string>{"enter base", "enter popup", "exit popup", "exit base",
+                                           "enter next"}));
+
+  // A pop asked after it in the same frame counts from the one scene left, and ends the loop.
+  director().replaceStack(scene("last"));
+  director().popScene();
+  director().step();
+  EXPECT_TRUE(director().hasEnded());
+}
+
 TEST_F(DirectorSceneTest, ACoveredSceneKeepsItsTimersAndActionsButGetsNoInput) {
   auto below = scene("below");
   director().runWithScene(below);

@@ -61,6 +61,9 @@ class Director {
   // Makes `scene` the running scene at once when none runs yet, else acts like replace.
   void runWithScene(ScenePtr scene);
   void replaceScene(ScenePtr scene);
+  // Drops every scene of the stack and runs `scene` alone: a screen that leaves a pushed popup
+  // for a new play leaves nothing covered behind.
+  void replaceStack(ScenePtr scene);
   void pushScene(ScenePtr scene);
   // Pops the top scene; popping the last one ends the loop and drops the changes asked after it.
   void popScene();
@@ -98,7 +101,7 @@ class Director {
   std::vector<Node*> drawOrder(HiddenNodes hidden = HiddenNodes::kSkip) const;
 
  private:
-  enum class ChangeKind { kReplace, kPush, kPop };
+  enum class ChangeKind { kReplace, kReplaceStack, kPush, kPop };
   struct SceneChange {
     ChangeKind kind;
     ScenePtr scene;
