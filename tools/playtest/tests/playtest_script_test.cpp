@@ -159,9 +159,12 @@ TEST(PlaytestScript, CommandArgumentsAreTyped) {
 
 TEST(PlaytestScript, MalformedLinesNameTheirLineAndFault) {
   const std::vector<std::pair<std::string, std::string>> cases = {
-      {"jump 3", "unknown command 'jump'"},
+      {"jump 3", "unknown command 'jump'; did you mean dump?"},
+      {"expct scene == A", "unknown command 'expct'; did you mean expect?"},
       {"print weather", "unknown query 'weather'"},
-      {"expect scene ~= A", "unknown operator '~='"},
+      {"print scen", "unknown query 'scen'; did you mean scene?"},
+      {"expect scene ~= A",
+       "unknown operator '~='; the operators are == != < <= > >= contains oneof"},
       {"expect scene", "expected an operator"},
       {"tap Play.png", "expected a selector in double quotes, got 'Play.png'"},
       {"tap \"Play.png\" in", "expected a selector"},
@@ -198,6 +201,15 @@ TEST(PlaytestScript, MalformedLinesNameTheirLineAndFault) {
     const std::string what = script.errors[0].what();
     EXPECT_TRUE(what.starts_with("line 2: ")) << what;
     EXPECT_NE(what.find(message), std::string::npos) << line << " gave: " << what;
+  }
+}
+
+TEST(PlaytestScript, OnlyNearWordsAreSuggested) {
+  for (const std::string line : {"shake", "weather 3", "x"}) {
+    const ParsedScript script = parseScript(line + "\n");
+    ASSERT_EQ(script.errors.size(), 1u) << line;
+    EXPECT_EQ(std::string(script.errors[0].what()).find("did you mean"), std::string::npos)
+        << script.errors[0].what();
   }
 }
 
