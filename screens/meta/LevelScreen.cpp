@@ -12,6 +12,7 @@
 #include "gameplay/MakeUpDressUp.h"
 #include "screens/common/ButtonWobble.h"
 #include "screens/common/ContentLayer.h"
+#include "screens/common/IconAd.h"
 #include "screens/common/InputGuard.h"
 #include "screens/common/PressBounce.h"
 #include "screens/common/ScreenFactory.h"
@@ -98,16 +99,13 @@ bool LevelScreen::init() {
 
 void LevelScreen::buildIconAdFrame() {
   iconAdFrame = addSprite(*contentLayer, "Icon_Frame.png", kOutOfView, 10);
-  if (!Bannerly::isIconADLoaded()) {
-    Bannerly::hideIconAd();
-    return;
+  if (showIconAdInFrame(*iconAdFrame, {90, 1030 + LongdeviceScaleYDiff})) {
+    // The profile puts the icon ad back here when it closes.
+    const engine::Vec2 onScreen =
+        convertToNodeSpace(contentLayer->convertToWorldSpace(iconAdFrame->position()));
+    StoreiconadX = static_cast<float>(static_cast<int>(onScreen.x));
+    StoreiconadY = static_cast<float>(static_cast<int>(onScreen.y));
   }
-  iconAdFrame->setPosition(90, 1030 + LongdeviceScaleYDiff);
-  const engine::Vec2 onScreen =
-      convertToNodeSpace(contentLayer->convertToWorldSpace(iconAdFrame->position()));
-  StoreiconadX = static_cast<float>(static_cast<int>(onScreen.x));
-  StoreiconadY = static_cast<float>(static_cast<int>(onScreen.y));
-  Bannerly::showIconAd(StoreiconadX, StoreiconadY + 10, 100, 100);
 }
 
 void LevelScreen::buildPromotions() {
@@ -183,7 +181,7 @@ bool LevelScreen::touchProfileOrCoinPanel(engine::Vec2 at) {
     tapSound();
     blockInput(*background, 1);
     pressBounce(
-        *profileButton,
+        *profileButton, 1,
         [this] {
           engine::Director::instance().pushScene(UserProfile::createScene());
           redDot->runAction(
