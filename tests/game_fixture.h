@@ -108,6 +108,7 @@ class GameTest : public ::testing::Test {
   }
 
  private:
+  engine::HostCallRecorder hostCallRecorder_;
   std::unique_ptr<GameApplication> app_;
   engine::RecordingAudioEngine* audio_ = nullptr;
 };

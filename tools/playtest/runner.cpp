@@ -218,7 +218,9 @@ std::vector<ScriptError> Runner::check(const ParsedScript& script) const {
     std::visit(
         [&](const auto& action) {
           using T = std::decay_t<decltype(action)>;
-          if constexpr (std::is_same_v<T, Tap> || std::is_same_v<T, Drag>) {
+          if constexpr (std::is_same_v<T, Tap>) {
+            selectors.insert(selectors.end(), action.selectors.begin(), action.selectors.end());
+          } else if constexpr (std::is_same_v<T, Drag>) {
             selectors.push_back(action.selector);
           } else if constexpr (std::is_same_v<T, GlobalPut>) {
             globals.push_back(action.name);
@@ -351,16 +353,34 @@ void Runner::perform(const Until& a, const Command& c) {
 }
 
 void Runner::perform(const Tap& a, const Command& c) {
-  automation_.tap(expand(a.selector, variables_, c.line, true));
+  std::vector<std::string> selectors;
+  for (const std::string& selector : a.selectors) {
+    selectors.push_back(expand(selector, variables_, c.line, true));
+  }
+  if (selectors.size() == 1) {
+    automation_.tap(selectors.front());
+  } else {
+    automation_.tapTogether(selectors);
+  }
 }
 
 void Runner::perform(const Drag& a, const Command& c) {
   automation_.drag(expand(a.selector, variables_, c.line, true), {a.dx, a.dy});
 }
 
-void Runner::perform(const TouchAt& a, const Command&) {
+void Runner::perform(const TouchAt& a, const Command& c) {
+  const auto coordinate = [&](const Operand& operand, std::string_view axis) {
+    const std::string text = resolve(operand, variables_, c.line);
+    const auto value = parseNumber(text);
+    if (!value) {
+      throw ScriptError(c.line, "touch: " + std::string(axis) + " is '" + text + "', not a number");
+    }
+    return static_cast<float>(*value);
+  };
+  const float x = coordinate(a.x, "X");
+  const float y = coordinate(a.y, "Y");
   // The content layer sits at the layer offset, at scale 1.
-  automation_.touch({a.x + GameLayerPositionX, a.y + GameLayerPositionY});
+  automation_.touch({x + GameLayerPositionX, y + GameLayerPositionY});
 }
 
 void Runner::perform(const Key& a, const Command&) {

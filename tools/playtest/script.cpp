@@ -306,6 +306,18 @@ class LineParser {
     return *value;
   }
   float coordinate(std::string_view what) { return static_cast<float>(number(what)); }
+  // A number, a kept value ($NAME, $NAME+N) or a word holding ${NAME}.
+  Operand coordinateOperand(std::string_view what) {
+    const Token& token = next(what);
+    if (token.quoted) {
+      fail("expected " + std::string(what) + ", got a quoted text");
+    }
+    Operand value = operand(token);
+    if (!value.isVariable() && !holdsReference(value.literal) && !parseNumber(value.literal)) {
+      fail("expected " + std::string(what) + ", got '" + value.literal + "'");
+    }
+    return value;
+  }
   std::int32_t integer(std::string_view what) {
     const std::string w = word(what);
     const auto value = parseInt(w);
@@ -530,7 +542,14 @@ class LineParser {
     return u;
   }
 
-  Action tap() { return Tap{selector()}; }
+  Action tap() {
+    Tap t{{selector()}};
+    while (nextIsWord("and")) {
+      ++pos_;
+      t.selectors.push_back(selector());
+    }
+    return t;
+  }
   Action drag() {
     Drag d{selector()};
     d.dx = coordinate("DX");
@@ -539,8 +558,8 @@ class LineParser {
   }
   Action touch() {
     TouchAt t;
-    t.x = coordinate("X");
-    t.y = coordinate("Y");
+    t.x = coordinateOperand("X");
+    t.y = coordinateOperand("Y");
     return t;
   }
   Action key() {
