@@ -149,6 +149,8 @@ class BannerlyRewardListener;
   X(int, countViewDone, 0,                                                                         \
     "stays 0")                                                                                     \
   X(float, StoreiconadX, 0.0f,                                                                     \
+    "where the level screen last placed the icon ad; the profile shows it there again")           \
+  X(float, StoreiconadY, 0.0f,                                                                     \
     "where the level screen last placed the icon ad; the profile shows it there again")
 // clang-format on
 
