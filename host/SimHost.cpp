@@ -63,7 +63,7 @@ constexpr EntryPoint kRewardEntryPoints[] = {
 
 }  // namespace
 
-SimHost::SimHost() : hostLogStart_(engine::hostCalls().log().size()) {
+SimHost::SimHost() : hostLogStart_(engine::hostCalls().log().size()), adCallsSeen_(hostLogStart_) {
   for (std::size_t i = 0; i < std::size(kMethods); ++i) {
     registerMethod(i);
   }
@@ -140,6 +140,38 @@ bool SimHost::setMethodPresent(std::string_view name, bool present) {
 void SimHost::deliverReward(RewardEvent event) {
   std::thread sdkThread(kRewardEntryPoints[static_cast<std::size_t>(event)]);
   sdkThread.join();
+}
+
+AdState SimHost::adState() const {
+  const std::vector<engine::HostCalls::Call> log = engine::hostCalls().log();
+  for (; adCallsSeen_ < log.size(); ++adCallsSeen_) {
+    const engine::HostCalls::Call& call = log[adCallsSeen_];
+    const std::string& name = call.method.name;
+    if (name == "bannerAdTop" || name == "hideBanner") {
+      adState_.banner = name == "bannerAdTop";
+    } else if (name == "showRectangleBanner" || name == "rectangleBannerHide") {
+      adState_.rectangle = name == "showRectangleBanner";
+    } else if (name == "showIconAd" && call.args.size() == 4) {
+      std::array<int, 4> box{};
+      for (std::size_t i = 0; i < box.size(); ++i) {
+        const auto* value = std::get_if<std::int32_t>(&call.args[i]);
+        box[i] = value != nullptr ? *value : 0;
+      }
+      adState_.icon = box[2] > 0 && box[3] > 0 ? std::optional(box) : std::nullopt;
+    }
+  }
+  return adState_;
+}
+
+int SimHost::bannerHeight() const {
+  int height = 0;
+  for (const char c : bannerHeight_) {
+    if (c < '0' || c > '9' || height > 100000) {
+      break;
+    }
+    height = height * 10 + (c - '0');
+  }
+  return height;
 }
 
 std::vector<std::string> SimHost::calls() const {

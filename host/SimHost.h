@@ -1,6 +1,8 @@
 #pragma once
 
+#include <array>
 #include <cstddef>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -11,6 +13,14 @@
 namespace simhost {
 
 enum class RewardEvent { kLoaded, kFailedToLoad, kEarned };
+
+// What the ad SDK shows over the game after the calls so far, in window pixels.
+struct AdState {
+  bool banner = false;     // the top banner; its height is bannerHeight()
+  bool rectangle = false;  // the rectangle banner
+  // The icon ad: left, top, width and height as the game passed them; none when hidden.
+  std::optional<std::array<int, 4>> icon;
+};
 
 // Stands in, for as long as it lives, for the host activity, the ad SDK's bridge class and the
 // analytics service: every static method the game looks up is registered under its class path,
@@ -46,6 +56,11 @@ class SimHost {
 
   const RecordingAnalytics& analytics() const { return *analytics_; }
 
+  // Follows the banner, rectangle banner and icon ad calls since the host was created.
+  AdState adState() const;
+  // The banner height the SDK answers, read as the game reads it: its leading digits, else 0.
+  int bannerHeight() const;
+
  private:
   struct OpenedUrl {
     std::size_t hostCallsBefore;  // position in the engine's host-call log
@@ -62,6 +77,8 @@ class SimHost {
   std::string bannerHeight_ = "0";
   std::size_t hostLogStart_ = 0;
   std::vector<OpenedUrl> urls_;
+  mutable AdState adState_;
+  mutable std::size_t adCallsSeen_ = 0;            // position in the engine's host-call log
   const RecordingAnalytics* analytics_ = nullptr;  // owned by the platform's slot
 };
 

@@ -138,13 +138,19 @@ Value readGlobal(const GlobalEntry& entry, float engine::Size::*component) {
 }
 
 Runner::Runner(const Options& options, std::ostream& out, std::ostream& err)
+    : Runner(options, out, err, nullptr) {}
+
+Runner::Runner(const Options& options, std::ostream& out, std::ostream& err,
+               std::unique_ptr<engine::RecordingAudioEngine> audio)
     : out_(out), err_(err) {
   if (!options.store) {
     temporaryStore_.emplace("playtest-");
   }
   engine::setSettings(engine::SettingsStore::open(
       options.store.value_or(temporaryStore_ ? temporaryStore_->path() / "store.db" : "")));
-  auto audio = std::make_unique<engine::RecordingAudioEngine>();
+  if (!audio) {
+    audio = std::make_unique<engine::RecordingAudioEngine>();
+  }
   audio_ = audio.get();
   engine::setAudio(std::move(audio));
   engine::setWallClock(std::make_unique<engine::VirtualWallClock>(options.nowEpochMillis));
@@ -444,10 +450,15 @@ void Runner::perform(const Expect& a, const Command& c) {
   }
 }
 
-void Runner::perform(const Screenshot&, const Command& c) {
-  throw ScriptError(c.line,
-                    "screenshot: screenshots need the desktop renderer, and this build "
-                    "runs headless");
+void Runner::perform(const Screenshot& a, const Command& c) {
+  if (!screenshotter_) {
+    throw ScriptError(c.line, "screenshot: this runner draws no frames");
+  }
+  try {
+    screenshotter_(a.file);
+  } catch (const std::exception& error) {
+    throw ScriptError(c.line, std::string("screenshot: ") + error.what());
+  }
 }
 
 // --- Queries ---

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <filesystem>
+#include <functional>
 #include <list>
 #include <memory>
 #include <optional>
@@ -26,8 +27,15 @@ Value readGlobal(const GlobalEntry& entry, float engine::Size::*component = null
 // One per process: it installs the process's store, audio, wall clock, view and host.
 class Runner {
  public:
+  // Writes a screenshot of the current frame; throws std::exception when it cannot.
+  using Screenshotter = std::function<void(const std::filesystem::path& file)>;
+
   // Throws std::exception when the store or the asset catalog cannot be read.
   Runner(const Options& options, std::ostream& out, std::ostream& err);
+  // The same, with the audio engine the game plays through (it records what a script asks
+  // about); null for a recording one.
+  Runner(const Options& options, std::ostream& out, std::ostream& err,
+         std::unique_ptr<engine::RecordingAudioEngine> audio);
   ~Runner();
   Runner(const Runner&) = delete;
   Runner& operator=(const Runner&) = delete;
@@ -35,6 +43,13 @@ class Runner {
   // Carries out the script and prints the summary: 0 when every check held, 1 when one failed,
   // 2 for a script error (a malformed script runs nothing).
   int run(const ParsedScript& script);
+
+  // Without one, `screenshot` is a script error.
+  void setScreenshotter(Screenshotter screenshotter) { screenshotter_ = std::move(screenshotter); }
+  simhost::SimHost& host() { return host_; }
+  const simhost::SimHost& host() const { return host_; }
+  // The launched application, null before `launch`.
+  GameApplication* application() const { return app_.get(); }
 
  private:
   // Errors that can be told before anything runs: selectors, globals, host methods, order.
@@ -86,6 +101,7 @@ class Runner {
   simhost::SimHost host_;
   engine::Automation automation_;
   std::unique_ptr<GameApplication> app_;
+  Screenshotter screenshotter_;
   Variables variables_;
   std::list<std::string> texts_;  // storage of texts put into text globals
   std::size_t callsMark_ = 0;
