@@ -1,7 +1,11 @@
 # Shared by run.sh and test.sh: installs what the build needs and builds a tree.
 # Sourced, not run.
 
-PACKAGES=(cmake make g++ pkg-config libsqlite3-dev libgtest-dev libgmock-dev libbenchmark-dev)
+PACKAGES=(cmake make g++ pkg-config libsqlite3-dev libgtest-dev libgmock-dev libbenchmark-dev
+          openjdk-17-jdk-headless)
+
+# The JDK the Java host is built and run with, whatever other JDKs the machine has.
+export JAVA_HOME=/usr/lib/jvm/java-17-openjdk-amd64
 
 ensure_packages() {
   local missing=()
@@ -21,6 +25,6 @@ ensure_packages() {
 build_tree() {
   local dir="$1"
   shift
-  cmake -S "$ROOT" -B "$dir" -DCMAKE_BUILD_TYPE=RelWithDebInfo "$@" >/dev/null
+  cmake -S "$ROOT" -B "$dir" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DJAVA_HOME="$JAVA_HOME" "$@" >/dev/null
   cmake --build "$dir" -j"$(nproc)"
 }

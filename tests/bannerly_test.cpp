@@ -180,10 +180,10 @@ class RewardScreen : public engine::Node, public BannerlyRewardListener {
   }
 };
 
-void fromSdkThread(const std::vector<void (*)()>& callbacks) {
+void fromSdkThread(const std::vector<void (*)(JNIEnv*, jclass)>& callbacks) {
   std::thread([&callbacks] {
     for (auto* callback : callbacks) {
-      callback();
+      callback(nullptr, nullptr);
     }
   }).join();
 }

@@ -279,14 +279,14 @@ TEST_P(LifecycleTest, BackgroundMutesAndStopsTheClockForegroundRestoresOnlySwitc
 }
 
 TEST_P(LifecycleTest, HostMuteAndUnmuteFromAnotherThreadActAtTheNextFrameInOrder) {
-  std::thread([] { Java_org_stylegame_app_AppActivity_soundOff(); }).join();
+  std::thread([] { Java_org_stylegame_app_AppActivity_soundOff(nullptr, nullptr); }).join();
   EXPECT_FLOAT_EQ(audio().backgroundMusicVolume(), 0.1f);  // not before the main thread runs it
   engine::Director::instance().step();
   expectMuted();
 
   std::thread([] {
-    Java_org_stylegame_app_AppActivity_soundOff();
-    Java_org_stylegame_app_AppActivity_soundOn();
+    Java_org_stylegame_app_AppActivity_soundOff(nullptr, nullptr);
+    Java_org_stylegame_app_AppActivity_soundOn(nullptr, nullptr);
   }).join();
   engine::Director::instance().step();
   expectRestored();
@@ -296,8 +296,8 @@ TEST_P(LifecycleTest, HostCallsWhileInTheBackgroundKeepTheirPlaceBeforeTheForegr
   auto& app = *static_cast<GameApplication*>(engine::Application::instance());
   app.applicationDidEnterBackground();
   std::thread([] {
-    Java_org_stylegame_app_AppActivity_soundOn();
-    Java_org_stylegame_app_AppActivity_soundOff();
+    Java_org_stylegame_app_AppActivity_soundOn(nullptr, nullptr);
+    Java_org_stylegame_app_AppActivity_soundOff(nullptr, nullptr);
   }).join();
   runFor(1);  // the frame loop stands still
   app.applicationWillEnterForeground();

@@ -30,8 +30,9 @@ std::string readScript(const std::string& path) {
 
 int main(int argc, char** argv) {
   try {
-    const playtest::Options options =
+    playtest::Options options =
         playtest::parseOptions({argv + 1, argv + argc}, PLAYTEST_DEFAULT_ASSETS);
+    options.hostClassPath = PLAYTEST_HOST_CLASSPATH;
     const playtest::ParsedScript script = playtest::parseScript(readScript(options.script));
     playtest::Runner runner(options, std::cout, std::cerr);
     return runner.run(script);

@@ -36,6 +36,16 @@ std::int64_t parseNow(const std::string& text) {
   return *millis;
 }
 
+HostKind parseHost(const std::string& text) {
+  if (text == "sim") {
+    return HostKind::kSimulated;
+  }
+  if (text == "jvm") {
+    return HostKind::kJvm;
+  }
+  throw UsageError("--host wants sim or jvm; got '" + text + "'");
+}
+
 }  // namespace
 
 Options parseOptions(const std::vector<std::string>& args,
@@ -61,6 +71,8 @@ Options parseOptions(const std::vector<std::string>& args,
         now = value;
       } else if (arg == "--assets") {
         options.assets = value;
+      } else if (arg == "--host") {
+        options.host = parseHost(value);
       } else {
         throw UsageError("unknown option " + arg);
       }
@@ -80,7 +92,7 @@ Options parseOptions(const std::vector<std::string>& args,
 
 std::string usage() {
   return "usage: playtest [--window WxH] [--store FILE] [--seed N] "
-         "[--now \"YYYY-MM-DD HH:MM:SS\"] [--assets DIR] SCRIPT|-\n";
+         "[--now \"YYYY-MM-DD HH:MM:SS\"] [--assets DIR] [--host sim|jvm] SCRIPT|-\n";
 }
 
 }  // namespace playtest
