@@ -5,13 +5,15 @@
 #include <string_view>
 #include <vector>
 
+#include "engine/host_calls.h"
 #include "host/Host.h"
 
 namespace simhost {
 
 // Stands in, for as long as it lives, for the host activity and the ad SDK's bridge class in
 // C++: every static method the game looks up is registered with the engine's host-call
-// registry under its class path, name and signature and answers from the settings below.
+// registry under its class path, name and signature and answers from the settings below; the
+// host records the engine's host calls while it lives.
 class SimHost final : public Host {
  public:
   SimHost();
@@ -37,6 +39,7 @@ class SimHost final : public Host {
   // Registers the method at `index` of the host's method table.
   void registerMethod(std::size_t index);
 
+  engine::HostCallRecorder recorder_;
   int openMode_ = 0;
   std::string interstitial_;
   std::string icon_;
