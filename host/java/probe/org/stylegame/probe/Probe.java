@@ -1,10 +1,18 @@
 package org.stylegame.probe;
 
-/** Static methods that answer, fail and call back, for testing the host-call back end. */
+/** Static methods that answer, fail and call back, for testing and timing host calls. */
 public final class Probe {
-  private static int nativeCalls = 0;
+  private static String remembered = "";
 
   private Probe() {}
+
+  public static int answer() {
+    return 42;
+  }
+
+  public static String greeting() {
+    return "hello \uD83D\uDE00";
+  }
 
   public static int twice(int value) {
     return 2 * value;
@@ -31,6 +39,14 @@ public final class Probe {
     return null;
   }
 
+  public static synchronized void remember(String text) {
+    remembered = text;
+  }
+
+  public static synchronized String remembered() {
+    return remembered;
+  }
+
   public static boolean yes() {
     return true;
   }
@@ -50,10 +66,9 @@ public final class Probe {
   public static native void tick();
 
   /** Calls the native from a thread of its own, as an SDK does, and waits for it. */
-  public static int tickFromThread() throws InterruptedException {
+  public static void tickFromThread() throws InterruptedException {
     Thread thread = new Thread(Probe::tick, "probe");
     thread.start();
     thread.join();
-    return ++nativeCalls;
   }
 }
