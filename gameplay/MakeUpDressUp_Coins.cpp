@@ -83,7 +83,7 @@ void MakeUpDressUp::closeMoreCoinPopup() {
   moreCoinBackdrop->runAction(engine::FadeTo::create(0.6f, 0));
   blockInput(*background, 1.5f);
   pressBounce(
-      *moreCoinCloseButton,
+      *moreCoinCloseButton, 1,
       [this] {
         engine::audio().playEffect("pop up Window close.mp3");
         moreCoinPopup->runAction(engine::Sequence::create(

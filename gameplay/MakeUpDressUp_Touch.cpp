@@ -73,7 +73,7 @@ bool MakeUpDressUp::touchPopupButtons(engine::Vec2 location) {
       blockInput(*background, 3);
       infoBackdrop->runAction(engine::FadeTo::create(0.6f, 0));
       pressBounce(
-          *infoCloseButton,
+          *infoCloseButton, 1,
           [this] {
             engine::audio().playEffect("pop up Window close.mp3");
             // The battle clock ticks again 1 s after the close.
@@ -127,7 +127,7 @@ void MakeUpDressUp::touchMainCases(engine::Vec2 location) {
     tapSound();
     blockInput(*background, 3);
     pressBounce(
-        *levelButton,
+        *levelButton, 1,
         [] {
           engine::audio().pauseAllEffects();
           engine::audio().pauseBackgroundMusic();
@@ -204,7 +204,7 @@ void MakeUpDressUp::touchPreviewPanel(engine::Vec2 location) {
   }
   tapSound();
   blockInput(*background, 1);
-  pressBounce(*pressed, std::move(action), 0.9f, kPressStepSeconds);
+  pressBounce(*pressed, 1, std::move(action), 0.9f, kPressStepSeconds);
 }
 
 void MakeUpDressUp::hidePreviewPanel() {
