@@ -29,6 +29,10 @@ void listenForBackKey(engine::Node& screen, std::function<void()> onBack) {
   engine::Director::instance().eventDispatcher().addKeyboardListener(std::move(listener), screen);
 }
 
+void setInputEnabled(bool enabled) {
+  engine::Director::instance().eventDispatcher().setEnabled(enabled);
+}
+
 bool isTouchOn(const engine::Node& button, engine::Vec2 location) {
   const engine::Node* parent = button.parent();
   const engine::Vec2 local = parent != nullptr ? parent->convertToNodeSpace(location) : location;

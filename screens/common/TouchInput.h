@@ -14,6 +14,10 @@ void listenForTouches(engine::Node& screen, TouchHandler began, TouchHandler mov
 // Registers `screen`'s keyboard listener; `onBack` runs when the back key is released.
 void listenForBackKey(engine::Node& screen, std::function<void()> onBack);
 
+// Screens switch the whole input dispatch on when they are built; a screen that leaves through
+// an animation may switch it off meanwhile.
+void setInputEnabled(bool enabled);
+
 // Whether a touch at `location` (design units of the scene) lies inside `button`'s bounding
 // box. The test is made in the space of the button's parent, so a button on a content layer
 // or on a popup layer is hit where it shows; one on a layer shrunk to nothing is never hit.
