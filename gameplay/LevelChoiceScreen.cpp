@@ -11,7 +11,7 @@
 #include "gameplay/MakeUpDressUp.h"
 #include "screens/common/ButtonWobble.h"
 #include "screens/common/ContentLayer.h"
-#include "screens/common/IconAdFrame.h"
+#include "screens/common/IconAd.h"
 #include "screens/common/InputGuard.h"
 #include "screens/common/NewTag.h"
 #include "screens/common/RewardVideo.h"
@@ -84,7 +84,7 @@ bool LevelChoiceScreen::build(Role role) {
                                    wobbleCandidate(*share_, WobbleKind::kJelly),
                                    wobbleCandidate(*iconFrame_, WobbleKind::kPulse)});
   listenForTouches(*this, [this](const engine::Touch& touch) { touchBegan(touch); });
-  setInputEnabled(true);
+  enableInput(true);
   return true;
 }
 
@@ -109,14 +109,9 @@ void LevelChoiceScreen::addPromotions() {
 }
 
 void LevelChoiceScreen::placeIconAd() {
-  if (!Bannerly::isIconADLoaded()) {
-    Bannerly::hideIconAd();
-    return;
-  }
   const float iconAdHeight = isPortrait(CurscreenSize) ? 1040 : 580;
-  iconFrame_->setPosition(kIconFrameX * ViewResolutionSize.width / screenSize.width,
-                          iconAdHeight * ViewResolutionSize.height / screenSize.height);
-  showIconAdOver(*iconFrame_);
+  showIconAdInFrame(*iconFrame_, {kIconFrameX * ViewResolutionSize.width / screenSize.width,
+                                  iconAdHeight * ViewResolutionSize.height / screenSize.height});
 }
 
 void LevelChoiceScreen::touchBegan(const engine::Touch& touch) {

@@ -19,17 +19,21 @@ void listenForTouches(engine::Node& screen, TouchHandler began, TouchHandler mov
   engine::Director::instance().eventDispatcher().addTouchListener(std::move(listener), screen);
 }
 
-void listenForBackKey(engine::Node& screen, std::function<void()> onBack) {
+void listenForKeys(engine::Node& screen, std::function<void(int keyCode)> onRelease) {
   auto listener = std::make_shared<engine::KeyboardListener>();
-  listener->onReleased = [onBack = std::move(onBack)](int keyCode) {
-    if (keyCode == engine::kKeyBack) {
-      onBack();
-    }
-  };
+  listener->onReleased = std::move(onRelease);
   engine::Director::instance().eventDispatcher().addKeyboardListener(std::move(listener), screen);
 }
 
-void setInputEnabled(bool enabled) {
+void listenForBackKey(engine::Node& screen, std::function<void()> onBack) {
+  listenForKeys(screen, [onBack = std::move(onBack)](int keyCode) {
+    if (keyCode == engine::kKeyBack) {
+      onBack();
+    }
+  });
+}
+
+void enableInput(bool enabled) {
   engine::Director::instance().eventDispatcher().setEnabled(enabled);
 }
 

@@ -13,7 +13,7 @@
 #include "gameplay/MakeUpDressUp.h"
 #include "screens/common/ButtonWobble.h"
 #include "screens/common/ContentLayer.h"
-#include "screens/common/IconAdFrame.h"
+#include "screens/common/IconAd.h"
 #include "screens/common/NewTag.h"
 #include "screens/common/ScreenFactory.h"
 #include "screens/common/TouchInput.h"
@@ -30,6 +30,7 @@ constexpr float kSlideInDistance = 512;
 constexpr engine::Vec2 kProgressPlace{320, 420};
 constexpr engine::Vec2 kParkedIconFrame{-10000, -10000};
 constexpr float kLoadingFrameSeconds = 0.2f;
+constexpr float kMoreGamesScale = 1.2f;
 
 std::shared_ptr<engine::Sprite> addSprite(engine::Node& parent, const std::string& picture,
                                           engine::Vec2 position, int z = 0) {
@@ -80,11 +81,12 @@ bool LoadingScreen::init() {
   AdDisplayTime = NativeBridge::getCurrentTime() / 1000;
   AdCounter = engine::settings().getInt("AdCounter");
 
-  scheduleUIBtnRandomScale(*this, {wobbleCandidate(*moreGames_, WobbleKind::kJelly),
-                                   wobbleCandidate(*video_, WobbleKind::kJelly),
-                                   wobbleCandidate(*iconFrame_, WobbleKind::kPulse)});
+  scheduleUIBtnRandomScale(*this,
+                           {wobbleCandidate(*moreGames_, WobbleKind::kJelly, kMoreGamesScale),
+                            wobbleCandidate(*video_, WobbleKind::kJelly),
+                            wobbleCandidate(*iconFrame_, WobbleKind::kPulse)});
   listenForTouches(*this, [this](const engine::Touch& touch) { touchBegan(touch); });
-  setInputEnabled(true);
+  enableInput(true);
   return true;
 }
 
@@ -131,18 +133,13 @@ void LoadingScreen::addTiles() {
 
 void LoadingScreen::addPromotions() {
   moreGames_ = addSprite(*content_, "New_more-game.png", {560, 1060}, 10);
-  moreGames_->setScale(1.2f);
+  moreGames_->setScale(kMoreGamesScale);
   video_ = addSprite(*content_, "New_Youtube_Btn.png", {430, 1060}, 12);
   iconFrame_ = addSprite(*this, "Icon_Frame.png", kParkedIconFrame, 300);
 }
 
 void LoadingScreen::placeIconAd() {
-  if (!Bannerly::isIconADLoaded()) {
-    Bannerly::hideIconAd();
-    return;
-  }
-  iconFrame_->setPosition(80, GameLayerPositionY + 1040);
-  showIconAdOver(*iconFrame_);
+  showIconAdInFrame(*iconFrame_, {80, GameLayerPositionY + 1040});
 }
 
 void LoadingScreen::progress_done(float /*dt*/) {

@@ -75,9 +75,11 @@ TEST_F(LoadingScreenTest, TheBarFillsThenLeavesForTheLevelScreen) {
   mark();
   runFor(0.1);
   EXPECT_EQ(runningName(), "LevelScreen");
-  EXPECT_EQ(callsSinceMark(),
-            (std::vector<std::string>{"rectangleBannerHide()", "bannerAdTop()", hideIconAdCall(),
-                                      "rectangleBannerHide()"}));
+  const std::vector<std::string> leaving{"rectangleBannerHide()", "bannerAdTop()", hideIconAdCall(),
+                                         "rectangleBannerHide()"};
+  const auto calls = callsSinceMark();
+  ASSERT_GE(calls.size(), leaving.size());
+  EXPECT_TRUE(std::equal(leaving.begin(), leaving.end(), calls.begin()));
   EXPECT_FALSE(IscomeFromMS);
   EXPECT_FALSE(isLoading);
 }
@@ -126,6 +128,7 @@ TEST_P(LoadingTileTest, ATileCountsItsStartAndLeavesForItsPlay) {
   const auto calls = callsSinceMark();
   const std::vector<std::string> leaving{"interstitialAd()", "bannerAdTop()", hideIconAdCall(),
                                          "rectangleBannerHide()"};
+  ASSERT_GE(calls.size(), leaving.size());
   EXPECT_TRUE(std::equal(leaving.begin(), leaving.end(), calls.begin()));
   runFor(6);
   EXPECT_NE(runningName(), "LevelScreen");

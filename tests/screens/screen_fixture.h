@@ -1,7 +1,6 @@
 #pragma once
 
 #include <algorithm>
-#include <filesystem>
 #include <memory>
 #include <string>
 #include <vector>
@@ -11,15 +10,12 @@
 #include "host/SimHost.h"
 #include "tests/game_fixture.h"
 
-// A launched game on the simulated host, with the repository's pictures, on a 1080 x 1920
-// window, ready to show the screen under test.
+// A launched game on the simulated host on a 1080 x 1920 window, ready to show the screen under
+// test.
 class ScreenTest : public GameTest {
  protected:
   void SetUp() override {
     GameTest::SetUp();
-    const std::filesystem::path assets = GAME_ASSETS_DIR;
-    engine::assets().setAssetDir(assets);
-    engine::assets().loadCatalog(assets / "catalog.txt");
     host_ = std::make_unique<simhost::SimHost>();
     engine::Director::instance().setView(
         std::make_unique<engine::View>("window", engine::Size{1080, 1920}));
@@ -33,7 +29,6 @@ class ScreenTest : public GameTest {
   void TearDown() override {
     GameTest::TearDown();
     host_.reset();
-    engine::assets().clear();
   }
 
   simhost::SimHost& host() { return *host_; }
