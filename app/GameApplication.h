@@ -29,5 +29,11 @@ class GameApplication : public engine::Application {
 
 // The host activity (product::kHostActivityClassPath) mutes and unmutes the game through its
 // natives soundOn and soundOff, declared from that class by javac. The host may call them on
-// any thread; the work is handed to the main thread and runs at the next frame. They use
-// neither argument, so a host in C++ calls them with null ones.
+// any thread; the work is handed to the main thread and runs at the next frame. A host in C++
+// calls them by the same names without the JNI arguments, which they do not use.
+inline void Java_org_stylegame_app_AppActivity_soundOn() {
+  Java_org_stylegame_app_AppActivity_soundOn(nullptr, nullptr);
+}
+inline void Java_org_stylegame_app_AppActivity_soundOff() {
+  Java_org_stylegame_app_AppActivity_soundOff(nullptr, nullptr);
+}

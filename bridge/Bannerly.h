@@ -46,5 +46,14 @@ void viewScale(engine::Node* node);
 
 // The ad SDK's reward-video class (product::kAdRewardClassPath) calls its three native
 // methods, declared from that class by javac, on a thread of its own. Each hands its work to
-// the main thread, where the events are delivered in the order they arrived. They use neither
-// argument, so a host in C++ calls them with null ones.
+// the main thread, where the events are delivered in the order they arrived. A host in C++
+// calls them by the same names without the JNI arguments, which they do not use.
+inline void Java_org_stylegame_ads_RewardVideo_BannerlyOnRewardADLoaded() {
+  Java_org_stylegame_ads_RewardVideo_BannerlyOnRewardADLoaded(nullptr, nullptr);
+}
+inline void Java_org_stylegame_ads_RewardVideo_BannerlyOnRewardAdFailedToLoad() {
+  Java_org_stylegame_ads_RewardVideo_BannerlyOnRewardAdFailedToLoad(nullptr, nullptr);
+}
+inline void Java_org_stylegame_ads_RewardVideo_BannerlyOnUserEarnedReward() {
+  Java_org_stylegame_ads_RewardVideo_BannerlyOnUserEarnedReward(nullptr, nullptr);
+}

@@ -52,7 +52,7 @@ engine::HostMethodId idOf(const MethodEntry& entry) {
   return {entry.classPath, std::string(entry.name), entry.signature};
 }
 
-using EntryPoint = void (*)(JNIEnv*, jclass);
+using EntryPoint = void (*)();
 
 // Indexed by RewardEvent.
 constexpr EntryPoint kRewardEntryPoints[] = {
@@ -130,13 +130,16 @@ bool SimHost::setMethodPresent(std::string_view name, bool present) {
 }
 
 void SimHost::deliverReward(RewardEvent event) {
-  std::thread sdkThread(kRewardEntryPoints[static_cast<std::size_t>(event)], nullptr, nullptr);
+  std::thread sdkThread(kRewardEntryPoints[static_cast<std::size_t>(event)]);
   sdkThread.join();
 }
 
 void SimHost::setGameSound(bool on) {
-  (on ? Java_org_stylegame_app_AppActivity_soundOn : Java_org_stylegame_app_AppActivity_soundOff)(
-      nullptr, nullptr);
+  if (on) {
+    Java_org_stylegame_app_AppActivity_soundOn();
+  } else {
+    Java_org_stylegame_app_AppActivity_soundOff();
+  }
 }
 
 std::vector<std::string> SimHost::hostCalls() const {

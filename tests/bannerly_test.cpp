@@ -180,17 +180,18 @@ class RewardScreen : public engine::Node, public BannerlyRewardListener {
   }
 };
 
-void fromSdkThread(const std::vector<void (*)(JNIEnv*, jclass)>& callbacks) {
+void fromSdkThread(const std::vector<void (*)()>& callbacks) {
   std::thread([&callbacks] {
     for (auto* callback : callbacks) {
-      callback(nullptr, nullptr);
+      callback();
     }
   }).join();
 }
 
-constexpr auto kLoaded = &Java_org_stylegame_ads_RewardVideo_BannerlyOnRewardADLoaded;
-constexpr auto kFailed = &Java_org_stylegame_ads_RewardVideo_BannerlyOnRewardAdFailedToLoad;
-constexpr auto kEarned = &Java_org_stylegame_ads_RewardVideo_BannerlyOnUserEarnedReward;
+using EntryPoint = void (*)();
+constexpr EntryPoint kLoaded = &Java_org_stylegame_ads_RewardVideo_BannerlyOnRewardADLoaded;
+constexpr EntryPoint kFailed = &Java_org_stylegame_ads_RewardVideo_BannerlyOnRewardAdFailedToLoad;
+constexpr EntryPoint kEarned = &Java_org_stylegame_ads_RewardVideo_BannerlyOnUserEarnedReward;
 
 class RewardVideoTest : public GameTest {
  protected:

@@ -357,7 +357,7 @@ TEST_F(ConventionsScreenTest, AScreenLeftWhileRegisteredForARewardLeavesTheSlotE
   ASSERT_NE(bannerlyRewardListener, nullptr);
   show<TitleScreen>();
   EXPECT_EQ(bannerlyRewardListener, nullptr);
-  Java_org_stylegame_ads_RewardVideo_BannerlyOnUserEarnedReward(nullptr, nullptr);
+  Java_org_stylegame_ads_RewardVideo_BannerlyOnUserEarnedReward();
   engine::Director::instance().step();
   EXPECT_FALSE(engine::settings().getBool("IsVideoComplated"));
 }

@@ -280,14 +280,14 @@ TEST_P(LifecycleTest, BackgroundMutesAndStopsTheClockForegroundRestoresOnlySwitc
 }
 
 TEST_P(LifecycleTest, HostMuteAndUnmuteFromAnotherThreadActAtTheNextFrameInOrder) {
-  std::thread([] { Java_org_stylegame_app_AppActivity_soundOff(nullptr, nullptr); }).join();
+  std::thread([] { Java_org_stylegame_app_AppActivity_soundOff(); }).join();
   EXPECT_FLOAT_EQ(audio().backgroundMusicVolume(), 0.1f);  // not before the main thread runs it
   engine::Director::instance().step();
   expectMuted();
 
   std::thread([] {
-    Java_org_stylegame_app_AppActivity_soundOff(nullptr, nullptr);
-    Java_org_stylegame_app_AppActivity_soundOn(nullptr, nullptr);
+    Java_org_stylegame_app_AppActivity_soundOff();
+    Java_org_stylegame_app_AppActivity_soundOn();
   }).join();
   engine::Director::instance().step();
   expectRestored();
@@ -297,8 +297,8 @@ TEST_P(LifecycleTest, HostCallsWhileInTheBackgroundKeepTheirPlaceBeforeTheForegr
   auto& app = *static_cast<GameApplication*>(engine::Application::instance());
   app.applicationDidEnterBackground();
   std::thread([] {
-    Java_org_stylegame_app_AppActivity_soundOn(nullptr, nullptr);
-    Java_org_stylegame_app_AppActivity_soundOff(nullptr, nullptr);
+    Java_org_stylegame_app_AppActivity_soundOn();
+    Java_org_stylegame_app_AppActivity_soundOff();
   }).join();
   runFor(1);  // the frame loop stands still
   app.applicationWillEnterForeground();
