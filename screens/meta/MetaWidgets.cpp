@@ -21,18 +21,14 @@ std::shared_ptr<engine::Sprite> addSprite(engine::Node& parent, const std::strin
   return sprite;
 }
 
-void animateForever(engine::Sprite& sprite, std::vector<std::string> frames, float frameSeconds) {
-  sprite.runAction(
-      engine::RepeatForever::create(engine::Animate::create({std::move(frames), frameSeconds, 1})));
-}
-
 std::shared_ptr<engine::Sprite> addSpinningCoin(engine::Node& parent, engine::Vec2 position) {
   auto coin = addSprite(parent, "CoinAnimation_1.png", position);
   std::vector<std::string> frames;
   for (int i = 1; i <= 6; ++i) {
     frames.push_back("CoinAnimation_" + std::to_string(i) + ".png");
   }
-  animateForever(*coin, std::move(frames), 0.1f);
+  coin->runAction(
+      engine::RepeatForever::create(engine::Animate::create({std::move(frames), 0.1f, 1})));
   return coin;
 }
 

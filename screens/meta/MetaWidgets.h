@@ -23,9 +23,6 @@ float popupScale();
 std::shared_ptr<engine::Sprite> addSprite(engine::Node& parent, const std::string& picture,
                                           engine::Vec2 position, int localZOrder = 0);
 
-// Shows `frames` on `sprite` one after another, `frameSeconds` each, for ever.
-void animateForever(engine::Sprite& sprite, std::vector<std::string> frames, float frameSeconds);
-
 // "CoinAnimation_%d.png" for 1..6 at 0.1 s a frame, for ever.
 std::shared_ptr<engine::Sprite> addSpinningCoin(engine::Node& parent, engine::Vec2 position);
 
