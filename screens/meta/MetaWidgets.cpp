@@ -13,22 +13,13 @@ float popupScale() {
   return (640.0f / 768.0f + 1136.0f / 1024.0f) / 2;
 }
 
-std::shared_ptr<engine::Sprite> addSprite(engine::Node& parent, const std::string& picture,
-                                          engine::Vec2 position, int localZOrder) {
-  auto sprite = engine::Sprite::create(picture);
-  sprite->setPosition(position);
-  parent.addChild(sprite, localZOrder);
-  return sprite;
-}
-
 std::shared_ptr<engine::Sprite> addSpinningCoin(engine::Node& parent, engine::Vec2 position) {
   auto coin = addSprite(parent, "CoinAnimation_1.png", position);
   std::vector<std::string> frames;
   for (int i = 1; i <= 6; ++i) {
     frames.push_back("CoinAnimation_" + std::to_string(i) + ".png");
   }
-  coin->runAction(
-      engine::RepeatForever::create(engine::Animate::create({std::move(frames), 0.1f, 1})));
+  animateForever(*coin, std::move(frames), 0.1f);
   return coin;
 }
 
