@@ -33,7 +33,7 @@ bool isToastCall(std::string_view method) {
 
 }  // namespace
 
-HostOverlays::HostOverlays(simhost::SimHost& host, AdOffers offers)
+HostOverlays::HostOverlays(simhost::Host& host, AdOffers offers)
     : host_(host), offers_(offers), callsSeen_(host.calls().size()) {}
 
 void HostOverlays::update(double seconds) {

@@ -5,7 +5,7 @@
 #include <optional>
 #include <string>
 
-#include "host/SimHost.h"
+#include "host/Host.h"
 #include "render/resources.h"
 #include "render/sdl.h"
 
@@ -25,7 +25,7 @@ class HostOverlays {
   static constexpr double kRewardVideoSeconds = 5;
   static constexpr double kToastSeconds = 2;
 
-  HostOverlays(simhost::SimHost& host, AdOffers offers);
+  HostOverlays(simhost::Host& host, AdOffers offers);
 
   // Opens what the host calls since the last update ask for, and runs the reward video's
   // countdown; `seconds` is the engine's clock.
@@ -57,7 +57,7 @@ class HostOverlays {
   static Layout layout(int width, int height);
   void open(const std::string& call, double seconds);
 
-  simhost::SimHost& host_;
+  simhost::Host& host_;
   AdOffers offers_;
   std::size_t callsSeen_ = 0;
   double now_ = 0;

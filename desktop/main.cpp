@@ -114,7 +114,8 @@ std::string readFile(const std::string& path) {
   return {std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
 }
 
-void applyHostAnswers(simhost::SimHost& host, const DesktopOptions& options, bool player) {
+void applyHostAnswers(playtest::Runner& runner, const DesktopOptions& options, bool player) {
+  simhost::Host& host = runner.host();
   if (options.openMode) {
     host.setOpenMode(*options.openMode);
   }
@@ -125,7 +126,7 @@ void applyHostAnswers(simhost::SimHost& host, const DesktopOptions& options, boo
     host.setIconAnswer("YES");
   }
   if (options.bannerHeight || player) {
-    host.setBannerHeightAnswer(std::to_string(options.bannerHeight.value_or(150)));
+    runner.setBannerHeightAnswer(std::to_string(options.bannerHeight.value_or(150)));
   }
 }
 
@@ -170,7 +171,8 @@ class GameWindow {
     frame_->draw(engine::Director::instance());
     int width = 0;
     SDL_GetRendererOutputSize(renderer_.get(), &width, nullptr);
-    render::drawAds(renderer_.get(), frame_->fonts(), playtest::adDisplayOf(runner_.host()),
+    render::drawAds(renderer_.get(), frame_->fonts(),
+                    ads_.follow(runner_.host(), runner_.bannerHeightAnswer()),
                     static_cast<float>(width) / device_.width);
     overlays_.draw(renderer_.get(), frame_->fonts());
   }
@@ -198,6 +200,7 @@ class GameWindow {
   playtest::Runner& runner_;
   engine::Size device_;
   desktop::HostOverlays overlays_;
+  playtest::AdTracker ads_;
   render::WindowPtr window_;
   render::RendererPtr renderer_;
   std::unique_ptr<render::FrameRenderer> frame_;
@@ -315,7 +318,7 @@ int runDesktop(const std::vector<std::string>& args) {
   std::ostringstream quiet;  // a player's launch prints no summary
   playtest::Runner runner(options, player ? quiet : std::cout, std::cerr,
                           std::make_unique<desktop::MixerAudio>());
-  applyHostAnswers(runner.host(), desktop, player);
+  applyHostAnswers(runner, desktop, player);
   GameWindow window(desktop, runner, reports);
   runner.setScreenshotter(
       [&window](const std::filesystem::path& file) { window.screenshot(file); });

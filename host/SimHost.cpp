@@ -1,12 +1,12 @@
 #include "host/SimHost.h"
 
 #include <algorithm>
-#include <memory>
 #include <thread>
 
+#include "app/GameApplication.h"
 #include "app/ProductSettings.h"
 #include "bridge/Bannerly.h"
-#include "engine/application.h"
+#include "engine/host_calls.h"
 
 namespace simhost {
 
@@ -63,21 +63,13 @@ constexpr EntryPoint kRewardEntryPoints[] = {
 
 }  // namespace
 
-SimHost::SimHost() : hostLogStart_(engine::hostCalls().log().size()), adCallsSeen_(hostLogStart_) {
+SimHost::SimHost() : hostLogStart_(engine::hostCalls().log().size()) {
   for (std::size_t i = 0; i < std::size(kMethods); ++i) {
     registerMethod(i);
   }
-  auto analytics = std::make_unique<RecordingAnalytics>();
-  analytics_ = analytics.get();
-  platform::setAnalytics(std::move(analytics));
-  engine::setUrlHandler([this](const std::string& url) {
-    urls_.push_back({engine::hostCalls().log().size(), url});
-  });
 }
 
 SimHost::~SimHost() {
-  engine::setUrlHandler({});
-  platform::setAnalytics(nullptr);
   for (const MethodEntry& entry : kMethods) {
     engine::hostCalls().unregisterMethod(idOf(entry));
   }
@@ -142,49 +134,19 @@ void SimHost::deliverReward(RewardEvent event) {
   sdkThread.join();
 }
 
-AdState SimHost::adState() const {
-  const std::vector<engine::HostCalls::Call> log = engine::hostCalls().log();
-  for (; adCallsSeen_ < log.size(); ++adCallsSeen_) {
-    const engine::HostCalls::Call& call = log[adCallsSeen_];
-    const std::string& name = call.method.name;
-    if (name == "bannerAdTop" || name == "hideBanner") {
-      adState_.banner = name == "bannerAdTop";
-    } else if (name == "showRectangleBanner" || name == "rectangleBannerHide") {
-      adState_.rectangle = name == "showRectangleBanner";
-    } else if (name == "showIconAd" && call.args.size() == 4) {
-      std::array<int, 4> box{};
-      for (std::size_t i = 0; i < box.size(); ++i) {
-        const auto* value = std::get_if<std::int32_t>(&call.args[i]);
-        box[i] = value != nullptr ? *value : 0;
-      }
-      adState_.icon = box[2] > 0 && box[3] > 0 ? std::optional(box) : std::nullopt;
-    }
+void SimHost::setGameSound(bool on) {
+  if (on) {
+    Java_org_stylegame_app_AppActivity_soundOn();
+  } else {
+    Java_org_stylegame_app_AppActivity_soundOff();
   }
-  return adState_;
 }
 
-int SimHost::bannerHeight() const {
-  int height = 0;
-  for (const char c : bannerHeight_) {
-    if (c < '0' || c > '9' || height > 100000) {
-      break;
-    }
-    height = height * 10 + (c - '0');
-  }
-  return height;
-}
-
-std::vector<std::string> SimHost::calls() const {
+std::vector<std::string> SimHost::hostCalls() const {
   const std::vector<engine::HostCalls::Call> log = engine::hostCalls().log();
   std::vector<std::string> calls;
-  auto url = urls_.begin();
-  for (std::size_t i = hostLogStart_; i <= log.size(); ++i) {
-    for (; url != urls_.end() && url->hostCallsBefore == i; ++url) {
-      calls.push_back("openURL(" + url->url + ")");
-    }
-    if (i < log.size()) {
-      calls.push_back(log[i].method.name + "(" + engine::formatHostArgs(log[i].args) + ")");
-    }
+  for (std::size_t i = hostLogStart_; i < log.size(); ++i) {
+    calls.push_back(log[i].method.name + "(" + engine::formatHostArgs(log[i].args) + ")");
   }
   return calls;
 }

@@ -15,6 +15,7 @@
 #include "screens/common/ScreenFactory.h"
 #include "screens/common/TouchInput.h"
 #include "screens/meta/LevelScreen.h"
+#include "screens/meta/MetaWidgets.h"
 
 namespace {
 
@@ -26,14 +27,6 @@ constexpr engine::Vec2 kTitlePlace{320, 900};
 // Additive glow: the picture brightens what is below it.
 constexpr engine::BlendFunc kGlow{engine::BlendFactor::kDestinationColor,
                                   engine::BlendFactor::kOne};
-
-std::shared_ptr<engine::Sprite> addSprite(engine::Node& parent, const std::string& picture,
-                                          engine::Vec2 position, int z = 0) {
-  auto sprite = engine::Sprite::create(picture);
-  sprite->setPosition(position);
-  parent.addChild(sprite, z);
-  return sprite;
-}
 
 std::shared_ptr<engine::Sprite> addGlow(engine::Node& parent, const std::string& picture,
                                         engine::Vec2 position) {
@@ -106,10 +99,7 @@ void MainScreen::buildElements() {
   playParticles_->stopSystem();
   content.addChild(playParticles_, 20);
 
-  auto strip = engine::Sprite::create("DDBlack_Part.png");
-  strip->setAnchorPoint({0.5f, 1});
-  strip->setPosition(engine::Director::instance().visibleSize().width / 2, 0);
-  addChild(strip, 10);
+  addBottomMask(*this);
 }
 
 void MainScreen::showIconAd() {

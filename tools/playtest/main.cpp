@@ -33,8 +33,9 @@ std::string readScript(const std::string& path) {
 
 int main(int argc, char** argv) {
   try {
-    const playtest::Options options =
+    playtest::Options options =
         playtest::parseOptions({argv + 1, argv + argc}, PLAYTEST_DEFAULT_ASSETS);
+    options.hostClassPath = PLAYTEST_HOST_CLASSPATH;
     switch (options.mode) {
       case playtest::Mode::kHelp:
         std::cout << playtest::help();
@@ -56,7 +57,7 @@ int main(int argc, char** argv) {
       if (!screenshots) {
         screenshots.emplace(options.window, std::cerr);
       }
-      screenshots->take(runner.host(), file);
+      screenshots->take(runner, file);
     });
     return runner.run(script);
   } catch (const playtest::UsageError& error) {

@@ -14,7 +14,7 @@
 #include "engine/audio.h"
 #include "engine/automation.h"
 #include "engine/temporary_folder.h"
-#include "host/SimHost.h"
+#include "host/Host.h"
 #include "options.h"
 #include "script.h"
 
@@ -23,7 +23,8 @@ namespace playtest {
 // A global's value as queries show it; with `component`, one side of a size.
 Value readGlobal(const GlobalEntry& entry, float engine::Size::*component = nullptr);
 
-// Runs the real game on the virtual clock with the simulated host and replays a script.
+// Runs the real game on the virtual clock with the simulated or the JVM host and replays a
+// script.
 // One per process: it installs the process's store, audio, wall clock, view and host.
 class Runner {
  public:
@@ -46,8 +47,11 @@ class Runner {
 
   // Without one, `screenshot` is a script error.
   void setScreenshotter(Screenshotter screenshotter) { screenshotter_ = std::move(screenshotter); }
-  simhost::SimHost& host() { return host_; }
-  const simhost::SimHost& host() const { return host_; }
+  simhost::Host& host() { return *host_; }
+  const simhost::Host& host() const { return *host_; }
+  // What "bannerHeight" answers, as last set by a script or the program.
+  const std::string& bannerHeightAnswer() const { return bannerHeightAnswer_; }
+  void setBannerHeightAnswer(std::string text);
   // The launched application, null before `launch`.
   GameApplication* application() const { return app_.get(); }
 
@@ -98,10 +102,11 @@ class Runner {
   std::ostream& err_;
   std::optional<engine::TemporaryFolder> temporaryStore_;
   engine::RecordingAudioEngine* audio_ = nullptr;  // owned by the engine
-  simhost::SimHost host_;
+  std::unique_ptr<simhost::Host> host_;
   engine::Automation automation_;
   std::unique_ptr<GameApplication> app_;
   Screenshotter screenshotter_;
+  std::string bannerHeightAnswer_ = "0";
   Variables variables_;
   std::list<std::string> texts_;  // storage of texts put into text globals
   std::size_t callsMark_ = 0;
