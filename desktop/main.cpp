@@ -38,6 +38,7 @@ struct DesktopOptions {
   std::optional<bool> iconAd;
   std::optional<int> bannerHeight;
   bool rewardVideo = true;
+  bool help = false;
   std::vector<std::string> runnerArgs;  // what playtest's options read: store, seed, now, assets
 };
 
@@ -46,6 +47,21 @@ const char* const kUsage =
     "                    [--store FILE] [--seed N] [--now \"YYYY-MM-DD HH:MM:SS\"] [--assets DIR]\n"
     "                    [--open-mode N] [--no-interstitial] [--no-reward-video] [--no-icon-ad]\n"
     "                    [--banner-height PIXELS] [--script FILE.play]\n";
+
+const char* const kHelp = R"(
+Plays the game in a portrait window showing the device, on the simulated host. The mouse is the
+finger, Escape the back key; leaving the window sends the game to the background.
+  --device WxH            the device's pixels (default 1080x1920)
+  --zoom Z                window pixels per device pixel (default: as large as fits the screen)
+  --renderer KIND         accelerated (default) or software
+  --store, --seed, --now, --assets   as playtest's
+  --open-mode N           what "isOpenFromList" answers
+  --no-interstitial       the ad SDK has no interstitial
+  --no-reward-video       the ad SDK has no reward video
+  --no-icon-ad            the ad SDK has no icon ad
+  --banner-height PIXELS  the top banner's height (default 150)
+  --script FILE.play      replays a playtest script in the window instead of taking input
+)";
 
 int parseNumber(const std::string& flag, const std::string& text) {
   const auto value = playtest::parseInteger(text);
@@ -59,6 +75,10 @@ DesktopOptions parseDesktopOptions(const std::vector<std::string>& args) {
   DesktopOptions options;
   for (std::size_t i = 0; i < args.size(); ++i) {
     const std::string& arg = args[i];
+    if (arg == "--help" || arg == "-h") {
+      options.help = true;
+      return options;
+    }
     if (arg == "--no-interstitial") {
       options.interstitial = false;
       continue;
@@ -302,6 +322,10 @@ void GameWindow::play() {
 
 int runDesktop(const std::vector<std::string>& args) {
   const DesktopOptions desktop = parseDesktopOptions(args);
+  if (desktop.help) {
+    std::cout << kUsage << kHelp;
+    return 0;
+  }
   std::vector<std::string> runnerArgs = desktop.runnerArgs;
   runnerArgs.insert(runnerArgs.end(),
                     {"--window",
