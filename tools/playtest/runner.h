@@ -51,6 +51,7 @@ class Runner {
   void perform(const Key& a, const Command& c);
   void perform(const Background& a, const Command& c);
   void perform(const Foreground& a, const Command& c);
+  void perform(const End& a, const Command& c);
   void perform(const Native& a, const Command& c);
   void perform(const Sdk& a, const Command& c);
   void perform(const Mark& a, const Command& c);
