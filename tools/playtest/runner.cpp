@@ -125,7 +125,7 @@ Runner::Runner(const Options& options, std::ostream& out, std::ostream& err)
   if (!options.store) {
     temporaryStore_.emplace("playtest-");
   }
-  engine::setSettings(engine::SettingsStore::open(
+  engine::setSettings(engine::SettingsStore::openOrInMemory(
       options.store.value_or(temporaryStore_ ? temporaryStore_->path() / "store.db" : "")));
   auto audio = std::make_unique<engine::RecordingAudioEngine>();
   audio_ = audio.get();
@@ -232,8 +232,9 @@ std::vector<ScriptError> Runner::check(const ParsedScript& script) const {
               longestRun += action.withinSeconds;
             }
             if (!engine::Time::fitsSeconds(longestRun)) {
-              errors.emplace_back(line, "the waits up to here add up to more than the game's "
-                                        "clock can hold");
+              errors.emplace_back(line,
+                                  "the waits up to here add up to more than the game's "
+                                  "clock can hold");
             }
           }
         },

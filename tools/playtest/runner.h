@@ -22,7 +22,8 @@ namespace playtest {
 // One per process: it installs the process's store, audio, wall clock, view and host.
 class Runner {
  public:
-  // Throws std::exception when the store or the asset catalog cannot be read.
+  // Throws std::exception when the asset catalog cannot be read. A store file the game cannot
+  // use leaves it on a store in memory, as the game would be.
   Runner(const Options& options, std::ostream& out, std::ostream& err);
   ~Runner();
   Runner(const Runner&) = delete;
