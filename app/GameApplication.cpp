@@ -8,7 +8,7 @@
 #include "bridge/Bannerly.h"
 #include "bridge/NativeBridge.h"
 #include "platform/host.h"
-#include "screens/front/StartPlaceholder.h"
+#include "screens/front/Acc_LodingScreen.h"
 
 namespace {
 
@@ -124,17 +124,24 @@ bool GameApplication::applicationDidFinishLaunching() {
   isOpenFromList();
   engine::audio().playBackgroundMusic("BGMusic.mp3", true);
   engine::audio().setBackgroundMusicVolume(MusicSound);
-  director.runWithScene(StartPlaceholder::createScene());
+  // Effects play at the stored volume from the first one on, not only after a background.
+  if (isSoundOn) {
+    engine::audio().setEffectsVolume(SFXSound);
+  }
+  director.runWithScene(Acc_LodingScreen::createScene());
   return true;
 }
 
 // Work the host handed over before a background or foreground change runs first, so that a
 // mute asked while the frame loop stood still does not undo the foreground's restore.
+// What screens wrote but did not flush yet is flushed here: the host may end a game in the
+// background without another word.
 void GameApplication::applicationDidEnterBackground() {
   auto& director = engine::Director::instance();
   director.tasks().drain();
   director.stopAnimation();
   muteAudio();
+  engine::settings().flush();
 }
 
 void GameApplication::applicationWillEnterForeground() {

@@ -12,7 +12,7 @@ class GameApplication : public engine::Application {
   // Fits the design to the window, initialises the store, analytics and open mode, starts
   // the music and runs the first screen.
   bool applicationDidFinishLaunching() override;
-  // Stops the frame loop and mutes both channels.
+  // Stops the frame loop, mutes both channels and flushes the store.
   void applicationDidEnterBackground() override;
   // Restarts the frame loop and restores each channel whose switch is on.
   void applicationWillEnterForeground() override;

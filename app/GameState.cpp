@@ -4,7 +4,7 @@
 
 #include "app/ProductSettings.h"
 
-#define GAME_STATE_DEFINE(type, name, start) type name = start;
+#define GAME_STATE_DEFINE(type, name, start, meaning) type name = start;
 GAME_STATE_SCALARS(GAME_STATE_DEFINE)
 #undef GAME_STATE_DEFINE
 
@@ -13,7 +13,7 @@ BannerlyRewardListener* bannerlyRewardListener = nullptr;
 const char* AppActivityPath1 = product::kHostActivityClassPath;
 
 void resetGameState() {
-#define GAME_STATE_RESET(type, name, start) name = start;
+#define GAME_STATE_RESET(type, name, start, meaning) name = start;
   GAME_STATE_SCALARS(GAME_STATE_RESET)
 #undef GAME_STATE_RESET
   std::ranges::fill(LevelValue, 0);

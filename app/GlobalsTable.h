@@ -16,10 +16,13 @@ using GlobalAddress = std::variant<bool*, int*, std::int64_t*, float*, engine::S
 struct GlobalEntry {
   std::string name;
   GlobalAddress address;
+  std::string_view meaning;
 };
 
 std::span<const GlobalEntry> globalsTable();
 // The entry named `name`, or null.
 const GlobalEntry* findGlobal(std::string_view name);
+// Why no global answers to `name`: an element index out of range is told apart.
+std::string unknownGlobalMessage(std::string_view name);
 // "bool", "int", "int64", "float", "size" or "text".
 std::string_view globalTypeName(const GlobalEntry& entry);

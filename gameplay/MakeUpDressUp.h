@@ -1,13 +1,18 @@
 #pragma once
 
+#include <array>
+#include <functional>
+#include <memory>
+#include <string>
 #include <string_view>
 
+#include "bridge/Bannerly.h"
 #include "platform/engine.h"
 
 // The dress-up play screen, for a single play or a battle (`isBattleView`). One class whose
 // behaviour is split over several files, one per concern; each section below lists what its
 // file adds.
-class MakeUpDressUp : public engine::Layer {
+class MakeUpDressUp : public engine::Layer, public BannerlyRewardListener {
  public:
   static constexpr std::string_view kClassName = "MakeUpDressUp";
   static engine::ScenePtr createScene();
@@ -15,17 +20,224 @@ class MakeUpDressUp : public engine::Layer {
 
   // [SECTION] Build and entry animation: MakeUpDressUp.cpp
 
+  // Catalogue: dress categories 1..10, makeup tools 1..8, item slots 0..15 of each (slot 0
+  // takes the item off). Arrays are indexed by those numbers; element 0 of the category and
+  // tool arrays is unused.
+  static constexpr int kDressCategories = 10;
+  static constexpr int kTools = 8;
+  static constexpr int kSlots = 16;
+  static constexpr int kLastSlot = kSlots - 1;
+  template <class T>
+  using PerCategory = std::array<T, kDressCategories + 1>;
+  template <class T>
+  using PerTool = std::array<T, kTools + 1>;
+  template <class T>
+  using PerSlot = std::array<T, kSlots>;
+
+  enum class LockKind { kNone, kVideo, kCoin };
+  // Slots 0..4 are free; from 5 on, odd slots unlock by a reward video, even ones by coins.
+  static LockKind lockKindOf(int slot);
+  // The coin price of each slot, 0 where it has none.
+  static PerSlot<int> coinPrices();
+
+  // The entry animation, 0.5 s after the build.
+  void ViewStart();
+
+  // One item list (dress or makeup): the scroll view and, per slot, its thumbnail and lock.
+  struct ItemList {
+    std::shared_ptr<engine::ScrollView> view;
+    PerSlot<std::shared_ptr<engine::Sprite>> thumbs;
+    PerSlot<std::shared_ptr<engine::Sprite>> locks;  // null where the slot has none
+  };
+
+  std::shared_ptr<engine::Layer> contentLayer;
+  std::shared_ptr<engine::Sprite> background;  // also the input guard
+  bool isMakeupMode = false;
+  bool isPreviewMode = false;
+  int currentDressCategory = 0;
+  int currentTool = 0;
+  PerCategory<int> selectedDressItem{};
+  PerTool<int> selectedToolItem{};
+  PerCategory<bool> dressUsed{};
+  PerCategory<bool> dressApplied{};
+  PerTool<bool> toolUsed{};
+  PerTool<bool> toolApplied{};
+  PerSlot<int> itemPrice{};
+  int itemsPerPanel = 0;
+  bool isInfoPopupOpen = false;
+  bool isMoreCoinPopupOpen = false;
+  std::shared_ptr<engine::TextLabel> coinLabel;
+  int coinFlightTotal = 0;
+  bool rewardRequested = false;
+  bool isRewardCoinsGranted = false;
+  int timerMinutes = 0;
+  int timerSeconds = 0;
+  int compareIndex = 0;  // the battle reveal's next comparison
+
+  // Screen elements.
+  std::shared_ptr<engine::Sprite> light;
+  std::shared_ptr<engine::Sprite> coinPanel;
+  std::shared_ptr<engine::Sprite> levelButton;
+  std::shared_ptr<engine::Sprite> moreGameButton;
+  std::shared_ptr<engine::Sprite> playGameButton;
+  std::shared_ptr<engine::Sprite> sponsorButton;
+  std::shared_ptr<engine::Sprite> infoButton;
+  std::shared_ptr<engine::Sprite> modeSwitchButton;
+  std::shared_ptr<engine::Sprite> previewButton;
+  std::shared_ptr<engine::Sprite> previewPanel;
+  std::shared_ptr<engine::Sprite> previewBack;
+  std::shared_ptr<engine::Sprite> previewShare;
+  std::shared_ptr<engine::Sprite> previewSubmit;
+  std::shared_ptr<engine::Sprite> categoryPanel;
+  std::shared_ptr<engine::Sprite> itemPanel;
+  std::shared_ptr<engine::ScrollView> categoryList;
+  PerCategory<std::shared_ptr<engine::Sprite>> categoryThumbs;
+  PerTool<std::shared_ptr<engine::Sprite>> toolThumbs;
+  ItemList dressItems;
+  ItemList makeupItems;
+  std::shared_ptr<engine::Layer> infoPopup;
+  std::shared_ptr<engine::Sprite> infoBackdrop;
+  std::shared_ptr<engine::Sprite> infoCloseButton;
+  std::shared_ptr<engine::Layer> moreCoinPopup;
+  std::shared_ptr<engine::Sprite> moreCoinBackdrop;
+  std::shared_ptr<engine::Sprite> moreCoinRays;
+  std::shared_ptr<engine::Sprite> moreCoinCloseButton;
+  std::shared_ptr<engine::Sprite> moreCoinVideoButton;
+  std::shared_ptr<engine::Sprite> star;
+  std::shared_ptr<engine::Sprite> bottomStrip;
+
+  // The character: the body and its layers.
+  std::shared_ptr<engine::Sprite> character;
+  PerTool<std::shared_ptr<engine::Sprite>> makeupLayer;
+  std::shared_ptr<engine::Sprite> frontHair;
+  PerCategory<std::shared_ptr<engine::Sprite>> dressLayer;
+
+  // Effects, built stopped.
+  std::shared_ptr<engine::ParticleSystem> toolCompltPart;
+  std::shared_ptr<engine::ParticleSystem> mkToolCompltPart;
+  std::shared_ptr<engine::ParticleSystem> toolCompleteParticle;
+  std::shared_ptr<engine::ParticleSystem> fallingStar;
+  std::shared_ptr<engine::ParticleSystem> charDressParticle;
+
   // [SECTION] Touch dispatch, buttons and preview: MakeUpDressUp_Touch.cpp
+
+  void onTouchBegan(const engine::Touch& touch);
+  void onTouchMoved(const engine::Touch& touch);
+  // The back key does nothing on this screen.
+  void onBackKey();
+  void InformationPopOpen();
+  // Takes the side panels and the styling buttons away.
+  void SidePanelOutside();
+  // Brings styling back after the preview or a battle popup.
+  void SidePanelToolVisible();
+
+  // The touch's start in the screen layer's coordinates, for the tap test of touch ended.
+  engine::Vec2 touchBeganPoint;
 
   // [SECTION] Choosing and wearing items: MakeUpDressUp_Wearing.cpp
 
+  void onTouchEnded(const engine::Touch& touch);
+  // Refreshes the item panel for the open category or tool.
+  void SubPanelcome();
+  // Toggles dress and makeup mode, midway through the mode switch button's flip.
+  void switchMode();
+  // The sparkle of a finished item at `position` (content-layer units).
+  void Tool_Complete_Particle(engine::Vec2 position, bool flag);
+
   // [SECTION] Coins, unlocking and reward videos: MakeUpDressUp_Coins.cpp
 
+  void MoreCoinPopupOpn();
+  // Charges `amount` coins, or grants them with a flight of coins when `isRewardVideoCall`.
+  void AddMoreCoin(int amount);
+  // Pays out a finished reward video.
+  void HideItemParent();
+  // Asks for a reward video, paid through HideItemParent by this screen's poll
+  // "CheckVideoComplete"; nothing while none is loaded.
+  void requestScreenRewardVideo();
+
+  void onRewardAdLoaded() override {}
+  void onRewardAdFailedToLoad() override {}
+  void onUserEarnedReward() override;
+
   // [SECTION] Scoring and result: MakeUpDressUp_Score.cpp
+
+  // Rates the look, draws the reward, counts the statistics and shows the result popup.
+  void ScorePopup();
+
+  int styleUseCount = 0;
+  int rewardCoins = 0;
+  int styleScore = 0;
+  int battleFinalScore = 0;
+  bool isScorePopupOpen = false;
+  bool isBattleSubmitPressed = false;
+
+  std::shared_ptr<engine::Layer> scorePopup;
+  std::shared_ptr<engine::TextLabel> scoreLabel;
+  std::shared_ptr<engine::TextLabel> rewardLabel;
+  std::shared_ptr<engine::Sprite> scoreCoinBadge;
+  std::shared_ptr<engine::Sprite> extraCoinButton;
+  std::shared_ptr<engine::TextLabel> continueLabel;
 
   // [SECTION] Battle clock and time popups: MakeUpDressUp_Clock.cpp
 
   // [SECTION] Battle opponent: MakeUpDressUp_Opponent.cpp
 
   // [SECTION] Battle score reveal: MakeUpDressUp_Reveal.cpp
+
+ private:
+  // Build steps, in the order the build runs them.
+  void buildCoinPanel();
+  void buildTopButtons();
+  void buildInfoPopup();
+  void buildCharacter();
+  void buildPreviewPanel();
+  void buildCategoryPanel();
+  void buildItemPanel();
+  // Locks are built from slot `firstLock` on.
+  void buildItemList(ItemList& list, const char* thumbPattern, const char* keyPattern,
+                     int firstLock);
+  void buildMoreCoinPopup();
+  void buildScorePopup();
+  void buildEffects();
+  // The entry animation's last step, when the category panel has arrived.
+  void showCharacterAndLists();
+
+  // Touch helpers.
+  bool isInputClosed() const;
+  bool touchPopupButtons(engine::Vec2 location);
+  void touchMainCases(engine::Vec2 location);
+  void touchPreviewPanel(engine::Vec2 location);
+  void hidePreviewPanel();
+  void startPreview();
+  void framePreviewCharacter();
+  void cameraPass();
+  void showPreviewPanel();
+
+  // Choosing helpers.
+  void chooseCategory(int n);
+  void chooseDressSlot(int k, engine::Vec2 location);
+  void chooseToolSlot(int k);
+  // Hands a tap on a slot that shows its lock to the unlock; false when the slot is free.
+  bool tapLockedSlot(ItemList& list, int owner, int k);
+  void markChosen(ItemList& list, int k);
+  void removeDressItem(int c);
+  void removeToolItem(int t);
+  void wearDress(int c, int k, engine::Vec2 location);
+  void revealDress(int c, int k, int z);
+  void flyInDress(int c, int k, engine::Vec2 location);
+  void finishDress(int c, const std::string& picture, engine::Vec2 effectSpot);
+  void applyMakeup(int t, int k);
+
+  // Result helpers.
+  void showScorePopup();
+  void countUpScore();
+  void touchContinue();
+  void leaveForLevelLoading();
+  void touchExtraCoins();
+
+  // Coin helpers.
+  void coinUnlock(int k);
+  void videoUnlock();
+  void closeMoreCoinPopup();
+  void touchMoreCoinVideo();
 };

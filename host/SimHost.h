@@ -41,7 +41,7 @@ class SimHost {
   void deliverReward(RewardEvent event);
 
   // Every host call received and URL opened since the host was created, oldest first, as
-  // "METHOD(ARGS)" and "openURL(URL)".
+  // "METHOD(ARGS)" and "openURL(URL)". The host records the engine's host calls while it lives.
   std::vector<std::string> calls() const;
 
   const RecordingAnalytics& analytics() const { return *analytics_; }
@@ -55,6 +55,7 @@ class SimHost {
   // Registers the method at `index` of the host's method table.
   void registerMethod(std::size_t index);
 
+  engine::HostCallRecorder recorder_;
   int openMode_ = 0;
   std::string interstitial_;
   std::string icon_;

@@ -18,9 +18,18 @@ ensure_packages() {
 }
 
 # build_tree DIR [extra cmake options...]
+# Builds quietly: one line when it worked, the whole build output when it did not.
 build_tree() {
   local dir="$1"
   shift
-  cmake -S "$ROOT" -B "$dir" -DCMAKE_BUILD_TYPE=RelWithDebInfo "$@" >/dev/null
-  cmake --build "$dir" -j"$(nproc)"
+  mkdir -p "$dir"
+  local log="$dir/build.log"
+  echo "Building $(basename "$dir")/ ..."
+  if ! { cmake -S "$ROOT" -B "$dir" -DCMAKE_BUILD_TYPE=RelWithDebInfo "$@" &&
+         cmake --build "$dir" -j"$(nproc)"; } >"$log" 2>&1; then
+    cat "$log"
+    echo "Build failed; the output above is also in $log" >&2
+    return 1
+  fi
+  echo "Built $(basename "$dir")/ (build output in $log)"
 }

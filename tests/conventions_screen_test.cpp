@@ -29,10 +29,6 @@ std::shared_ptr<engine::Sprite> addSprite(engine::Node& parent, const std::strin
   return sprite;
 }
 
-void enableInput(bool enabled) {
-  engine::Director::instance().eventDispatcher().setEnabled(enabled);
-}
-
 // Where the title screen's play button leads.
 class NextScreen : public engine::Layer {
  public:
@@ -124,7 +120,7 @@ class TitleScreen : public engine::Layer {
     engine::audio().playEffect("Sparkle_4.mp3");
     enableInput(false);
     unscheduleAllCallbacks();
-    pressBounce(*play_, [this] {
+    pressBounce(*play_, 1, [this] {
       runAction(engine::Sequence::create(engine::Delay::create(0.5f), engine::CallFunc::create([] {
                                            engine::Director::instance().replaceScene(
                                                createScreenScene<NextScreen>());
@@ -185,11 +181,6 @@ class ConventionsScreenTest : public GameTest {
         std::make_unique<engine::View>("window", engine::Size{1080, 2340}));
     launch();
     show<TitleScreen>();
-  }
-
-  void TearDown() override {
-    GameTest::TearDown();
-    engine::assets().clear();
   }
 
   template <class Screen>

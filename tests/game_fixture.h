@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <filesystem>
 #include <memory>
 #include <ostream>
 #include <string>
@@ -32,7 +33,7 @@ inline constexpr auto kCaseName = [](const auto& testCase) {
 
 // Each test starts as a fresh process would: start values in every global, an empty store, a
 // wall clock standing at a fixed local instant and advancing with virtual time, a recording
-// audio engine, a seeded random engine and a host that offers no methods.
+// audio engine, a seeded random engine, the game's assets and a host that offers no methods.
 class GameTest : public ::testing::Test {
  public:
   static constexpr const char* kStartTime = "2025-02-01 10:00:00";
@@ -49,12 +50,16 @@ class GameTest : public ::testing::Test {
     engine::seedRandom(1);
     platform::setAnalytics(nullptr);
     resetGameState();
+    engine::assets().clear();
+    engine::assets().setAssetDir(GAME_ASSET_DIR);
+    engine::assets().loadCatalog(std::filesystem::path(GAME_ASSET_DIR) / "catalog.txt");
   }
 
   void TearDown() override {
     app_.reset();
     engine::Director::instance().reset();
     engine::setWallClock(nullptr);
+    engine::assets().clear();
   }
 
   static std::int64_t epochMillis(const std::string& localDateTime) {
@@ -103,6 +108,7 @@ class GameTest : public ::testing::Test {
   }
 
  private:
+  engine::HostCallRecorder hostCallRecorder_;
   std::unique_ptr<GameApplication> app_;
   engine::RecordingAudioEngine* audio_ = nullptr;
 };

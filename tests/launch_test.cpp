@@ -185,15 +185,16 @@ TEST_F(GameTest, SurfaceRequestIsEightBitChannelsWithDepthAndStencil) {
             (engine::SurfaceAttributes{8, 8, 8, 8, 24, 8, 0}));
 }
 
-TEST_F(GameTest, LaunchStartsTheMusicAtTheStoredVolumeAndRunsTheFirstScreen) {
+TEST_F(GameTest, LaunchStartsTheMusicAndEffectsAtTheStoredVolumesAndRunsTheFirstScreen) {
   launch();
 
   EXPECT_EQ(audio().musicFile(), "BGMusic.mp3");
   EXPECT_EQ(audio().musicState(), engine::MusicState::kPlaying);
   EXPECT_TRUE(audio().musicLoops());
   EXPECT_FLOAT_EQ(audio().backgroundMusicVolume(), 0.1f);
+  EXPECT_FLOAT_EQ(audio().effectsVolume(), 0.7f);
   ASSERT_NE(engine::Director::instance().runningScene(), nullptr);
-  EXPECT_EQ(engine::Director::instance().runningScene()->screenName(), "StartPlaceholder");
+  EXPECT_EQ(engine::Director::instance().runningScene()->screenName(), "Acc_LodingScreen");
 }
 
 class RecordingAnalytics : public platform::Analytics {

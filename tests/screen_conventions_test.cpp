@@ -120,14 +120,16 @@ struct BounceCase {
 class PressBounceTest : public ScreenConventionsTest,
                         public ::testing::WithParamInterface<BounceCase> {};
 
-TEST_P(PressBounceTest, ShrinksGrowsBackThenActs) {
+// The press comes while the button is swollen by its pulse: the bounce still works from, and
+// returns to, the scale the button rests at.
+TEST_P(PressBounceTest, ShrinksGrowsBackToTheBaseScaleThenActs) {
   const auto [name, factor, step] = GetParam();
   const auto button = addNode();
-  button->setScale(2, 1.5f);
+  button->setScale(2.4f, 1.8f);
   int pressed = 0;
 
   pressBounce(
-      *button, [&pressed] { ++pressed; }, factor, step);
+      *button, {2, 1.5f}, [&pressed] { ++pressed; }, factor, step);
   runFor(step);
   EXPECT_NEAR(button->scaleX(), 2 * factor, 0.02f);
   EXPECT_NEAR(button->scaleY(), 1.5f * factor, 0.02f);
@@ -201,7 +203,7 @@ TEST_F(ScreenConventionsTest, WobbleAnimatesOneDrawnCandidateEveryFourSeconds) {
   }
   engine::seedRandom(3);
   scheduleUIBtnRandomScale(*screen, {wobbleCandidate(*jelly, WobbleKind::kJelly),
-                                     wobbleCandidate(*pulse, WobbleKind::kPulse)});
+                                     wobbleCandidate(*pulse, WobbleKind::kPulse, 2)});
 
   Motion jellyMotion, pulseMotion;
   auto& director = engine::Director::instance();
@@ -249,6 +251,20 @@ TEST_F(ScreenConventionsTest, WobbleAnimatesOneDrawnCandidateEveryFourSeconds) {
   screen->unscheduleAllCallbacks();
   watchUntil(60);
   EXPECT_EQ(jellyMotion.starts.size() + pulseMotion.starts.size(), runs.size());
+}
+
+// A button still growing in from nothing when the wobble picks it ends at its base scale.
+TEST_F(ScreenConventionsTest, WobbleReturnsACandidateMadeWhileGrowingInToItsBaseScale) {
+  const auto button = addNode();
+  button->setScale(0);
+  const std::vector<WobbleCandidate> candidates = {
+      wobbleCandidate(*button, WobbleKind::kJelly, 1.2f)};
+  button->runAction(engine::ScaleTo::create(0.5f, 1.2f));
+  runFor(0.6);
+  playRandomWobble(candidates);
+  runFor(1);
+  EXPECT_FLOAT_EQ(button->scaleX(), 1.2f);
+  EXPECT_FLOAT_EQ(button->scaleY(), 1.2f);
 }
 
 TEST_F(ScreenConventionsTest, WobbleSkipsACandidateThatIsGone) {

@@ -418,6 +418,14 @@ void Automation::tap(const Node& node) {
   gesture(centre, centre, 0);
 }
 
+void Automation::tapTogether(const std::vector<std::string>& selectors) {
+  std::vector<Vec2> points;
+  for (const std::string& selector : selectors) {
+    points.push_back(onScreenCentre(requireOne(selector)));
+  }
+  pressTogether(points);
+}
+
 void Automation::touch(Vec2 designPoint) {
   if (!visibleWindow().contains(designPoint)) {
     throw AutomationError("touch at (" + formatNumber(designPoint.x) + ", " +
@@ -480,6 +488,21 @@ std::optional<Time> Automation::runUntil(const std::function<bool()>& condition,
 
 bool Automation::canStep() const {
   return !director_.hasEnded() && director_.isAnimating();
+}
+
+void Automation::pressTogether(const std::vector<Vec2>& points) {
+  const View& view = director_.activeView();
+  EventDispatcher& events = director_.eventDispatcher();
+  const int firstId = nextTouchId_;
+  for (const Vec2 point : points) {
+    events.queueTouchBegan(nextTouchId_++, view.designToWindow(point));
+  }
+  frame();
+  int id = firstId;
+  for (const Vec2 point : points) {
+    events.queueTouchEnded(id++, view.designToWindow(point));
+  }
+  frame();
 }
 
 void Automation::frame() {

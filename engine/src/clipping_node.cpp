@@ -9,7 +9,9 @@ std::shared_ptr<ClippingNode> ClippingNode::create(NodePtr stencil) {
   return std::make_shared<ClippingNode>(std::move(stencil));
 }
 
-ClippingNode::ClippingNode(NodePtr stencil) : stencil_(std::move(stencil)) {}
+ClippingNode::ClippingNode(NodePtr stencil) : stencil_(std::move(stencil)) {
+  setClipsChildren(true);
+}
 
 Affine ClippingNode::stencilToWorldTransform() const {
   const Affine self = nodeToWorldTransform();

@@ -18,7 +18,7 @@ void collectDrawOrder(Node& node, HiddenNodes hidden, std::vector<Node*>& out) {
   if (hidden == HiddenNodes::kSkip && !node.isVisible()) {
     return;
   }
-  const std::vector<Node*> children = childrenByZOrder(node);
+  const std::vector<Node*>& children = node.childrenInZOrder();
   auto it = children.begin();
   for (; it != children.end() && (*it)->localZOrder() < 0; ++it) {
     collectDrawOrder(**it, hidden, out);
@@ -44,18 +44,7 @@ class FrameScope {
 }  // namespace
 
 std::vector<Node*> childrenByZOrder(const Node& node) {
-  std::vector<Node*> children;
-  children.reserve(node.children().size());
-  for (const auto& child : node.children()) {
-    children.push_back(child.get());
-  }
-  std::sort(children.begin(), children.end(), [](const Node* a, const Node* b) {
-    if (a->localZOrder() != b->localZOrder()) {
-      return a->localZOrder() < b->localZOrder();
-    }
-    return a->orderOfArrival() < b->orderOfArrival();
-  });
-  return children;
+  return node.childrenInZOrder();
 }
 
 std::vector<Node*> drawOrder(Node& root, HiddenNodes hidden) {

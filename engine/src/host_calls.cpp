@@ -191,7 +191,9 @@ std::optional<HostResult> HostCalls::call(const HostMethodId& id,
     }
     method = entry->method;
     resultKind = kindOfType(entry->signature.result);
-    log_.push_back({id, args});
+    if (recorders_ > 0) {
+      log_.push_back({id, args});
+    }
   }
   HostResult result = method(args);
   if (kindOfResult(result) != resultKind) {
@@ -209,6 +211,23 @@ std::vector<HostCalls::Call> HostCalls::log() const {
 void HostCalls::clearLog() {
   const std::lock_guard lock(mutex_);
   log_.clear();
+}
+
+bool HostCalls::isRecording() const {
+  const std::lock_guard lock(mutex_);
+  return recorders_ > 0;
+}
+
+HostCallRecorder::HostCallRecorder(HostCalls& calls) : calls_(calls) {
+  const std::lock_guard lock(calls_.mutex_);
+  ++calls_.recorders_;
+}
+
+HostCallRecorder::HostCallRecorder() : HostCallRecorder(hostCalls()) {}
+
+HostCallRecorder::~HostCallRecorder() {
+  const std::lock_guard lock(calls_.mutex_);
+  --calls_.recorders_;
 }
 
 HostCalls& hostCalls() {

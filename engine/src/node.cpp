@@ -69,6 +69,7 @@ void Node::insertChild(NodePtr child, int localZOrder) {
   child->arrival_ = nextArrival();
   Node* raw = child.get();
   children_.push_back(std::move(child));
+  insertInZOrder(raw);
   if (running_) {
     raw->setRunningRecursive(true);
   }
@@ -104,6 +105,7 @@ void Node::detachChild(std::size_t index, bool cleanup) {
   // Keep the child alive until it is fully detached; it may be its last owner's only link.
   NodePtr child = children_[index];
   children_.erase(children_.begin() + static_cast<std::ptrdiff_t>(index));
+  eraseFromZOrder(child.get());
   if (child->running_) {
     child->setRunningRecursive(false);
   }
@@ -111,6 +113,20 @@ void Node::detachChild(std::size_t index, bool cleanup) {
     child->cleanup();
   }
   child->parent_ = nullptr;
+}
+
+void Node::insertInZOrder(Node* child) {
+  const auto before = [](const Node* a, const Node* b) {
+    return a->localZ_ != b->localZ_ ? a->localZ_ < b->localZ_ : a->arrival_ < b->arrival_;
+  };
+  zOrdered_.insert(std::upper_bound(zOrdered_.begin(), zOrdered_.end(), child, before), child);
+}
+
+void Node::eraseFromZOrder(const Node* child) {
+  const auto it = std::find(zOrdered_.begin(), zOrdered_.end(), child);
+  if (it != zOrdered_.end()) {
+    zOrdered_.erase(it);
+  }
 }
 
 Node* Node::childByTag(int tag) const {
@@ -167,24 +183,29 @@ void Node::setRunningRecursive(bool running) {
 
 // --- Transform ---
 
+void Node::transformChanged() {
+  localTransformDirty_ = true;
+  onTransformChanged();
+}
+
 void Node::setPosition(Vec2 p) {
   position_ = p;
-  onTransformChanged();
+  transformChanged();
 }
 
 void Node::setAnchorPoint(Vec2 a) {
   anchor_ = a;
-  onTransformChanged();
+  transformChanged();
 }
 
 void Node::setIgnoreAnchorForPosition(bool ignore) {
   ignoreAnchorForPosition_ = ignore;
-  onTransformChanged();
+  transformChanged();
 }
 
 void Node::setContentSize(Size s) {
   contentSize_ = s;
-  onTransformChanged();
+  transformChanged();
 }
 
 void Node::setScale(float s) {
@@ -194,7 +215,7 @@ void Node::setScale(float s) {
 void Node::setScale(float sx, float sy) {
   scaleX_ = sx;
   scaleY_ = sy;
-  onTransformChanged();
+  transformChanged();
 }
 
 void Node::setScaleX(float sx) {
@@ -205,21 +226,25 @@ void Node::setScaleY(float sy) {
 }
 
 void Node::setRotation(float degrees) {
-  rotation_ = degrees;
-  onTransformChanged();
+  if (degrees != rotation_) {
+    rotation_ = degrees;
+    // Positive rotation turns clockwise on a y-up plane.
+    const double radians = -static_cast<double>(rotation_) * std::numbers::pi / 180.0;
+    cosRotation_ = static_cast<float>(std::cos(radians));
+    sinRotation_ = static_cast<float>(std::sin(radians));
+  }
+  transformChanged();
 }
 
-Affine Node::nodeToParentTransform() const {
+const Affine& Node::updateLocalTransform() const {
   const Vec2 anchorPts{anchor_.x * contentSize_.width, anchor_.y * contentSize_.height};
   Vec2 pos = position_;
   if (ignoreAnchorForPosition_) {
     pos = pos + anchorPts;
   }
-  // Positive rotation turns clockwise on a y-up plane.
-  const double radians = -static_cast<double>(rotation_) * std::numbers::pi / 180.0;
-  const auto cs = static_cast<float>(std::cos(radians));
-  const auto sn = static_cast<float>(std::sin(radians));
-  Affine t;
+  const float cs = cosRotation_;
+  const float sn = sinRotation_;
+  Affine& t = localTransform_;
   t.a = cs * scaleX_;
   t.b = sn * scaleX_;
   t.c = -sn * scaleY_;
@@ -227,6 +252,7 @@ Affine Node::nodeToParentTransform() const {
   // Scale and rotate around the anchor point, then place it at the position.
   t.tx = pos.x - (t.a * anchorPts.x + t.c * anchorPts.y);
   t.ty = pos.y - (t.b * anchorPts.x + t.d * anchorPts.y);
+  localTransformDirty_ = false;
   return t;
 }
 
@@ -271,7 +297,14 @@ bool Node::isVisibleInTree() const {
 }
 
 void Node::setLocalZOrder(int z) {
+  if (z == localZ_) {
+    return;
+  }
   localZ_ = z;
+  if (parent_ != nullptr) {
+    parent_->eraseFromZOrder(this);
+    parent_->insertInZOrder(this);
+  }
 }
 
 // --- Actions ---

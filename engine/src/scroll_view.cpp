@@ -21,6 +21,7 @@ std::shared_ptr<ScrollView> ScrollView::create(Size viewSize, NodePtr container)
 
 ScrollView::ScrollView(Size viewSize, NodePtr container)
     : viewSize_(viewSize), container_(container ? std::move(container) : Node::create()) {
+  setClipsChildren(true);
   listener_ = std::make_unique<NodeTouchListener>(TouchListener{
       .onBegan = [this](const Touch& t) { return touchBegan(t); },
       .onMoved = [this](const Touch& t) { touchMoved(t); },

@@ -254,6 +254,46 @@ TEST_F(AutomationTest, TapSendsARealTouchAtTheCentreOfTheOnScreenBox) {
   EXPECT_NEAR(touches[0].at.y, 500, 1e-3);
 }
 
+TEST_F(AutomationTest, TapTogetherPressesTwoFingersInOneFrameAndLiftsBothInTheNext) {
+  struct Finger {
+    std::string phase;
+    int id;
+    std::uint64_t frame;
+    Vec2 at;
+  };
+  std::vector<Finger> fingers;
+  auto l = std::make_shared<TouchListener>();
+  l->onBegan = [&](const Touch& t) {
+    fingers.push_back({"began", t.id, director().frameCount(), t.location});
+    return true;
+  };
+  l->onEnded = [&](const Touch& t) {
+    fingers.push_back({"ended", t.id, director().frameCount(), t.location});
+  };
+  director().eventDispatcher().addTouchListener(l, *scene);
+  addPicture(*scene, "Left.png", {100, 200});
+  addPicture(*scene, "Right.png", {500, 200});
+
+  bot.tapTogether({R"("Left.png")", R"("Right.png")"});
+  ASSERT_EQ(fingers.size(), 4u);
+  EXPECT_EQ(fingers[0].phase, "began");
+  EXPECT_EQ(fingers[1].phase, "began");
+  EXPECT_EQ(fingers[0].frame, fingers[1].frame);
+  EXPECT_NE(fingers[0].id, fingers[1].id);
+  EXPECT_NEAR(fingers[0].at.x, 100, 1e-3);
+  EXPECT_NEAR(fingers[1].at.x, 500, 1e-3);
+  EXPECT_EQ(fingers[2].phase, "ended");
+  EXPECT_EQ(fingers[3].phase, "ended");
+  EXPECT_EQ(fingers[2].frame, fingers[0].frame + 1);
+  EXPECT_EQ(fingers[3].frame, fingers[2].frame);
+  EXPECT_EQ(fingers[2].id, fingers[0].id);
+
+  // A selector that matches nothing stops the gesture before any finger goes down.
+  fingers.clear();
+  EXPECT_THROW(bot.tapTogether({R"("Left.png")", R"("Missing.png")"}), AutomationError);
+  EXPECT_TRUE(fingers.empty());
+}
+
 TEST_F(AutomationTest, TapGoesThroughTheDispatcherAndItsRules) {
   // An input guard of the kind screens use: touches are claimed and dropped while it runs.
   auto guard = Node::create();

@@ -29,6 +29,7 @@ class HostCallsTest : public ::testing::Test {
   }
 
   HostCalls calls_;
+  HostCallRecorder recorder_{calls_};
   std::vector<std::vector<HostArg>> received_;
 };
 
@@ -126,6 +127,27 @@ TEST_F(HostCallsTest, LogKeepsEveryCallInOrderUntilCleared) {
   calls_.clearLog();
   EXPECT_TRUE(calls_.log().empty());
   EXPECT_TRUE(calls_.exists(kIconAd));
+}
+
+// The shipped game runs without a recorder: its calls leave nothing behind.
+TEST(HostCallRecorder, CallsAreLoggedOnlyWhileARecorderLives) {
+  HostCalls calls;
+  calls.registerMethod(kLoaded, [](const auto&) { return HostResult{std::string("YES")}; });
+  EXPECT_FALSE(calls.isRecording());
+  EXPECT_EQ(calls.call(kLoaded), HostResult{std::string("YES")});
+  EXPECT_TRUE(calls.log().empty());
+  {
+    HostCallRecorder outer(calls);
+    {
+      HostCallRecorder inner(calls);
+      calls.call(kLoaded);
+    }
+    EXPECT_TRUE(calls.isRecording());
+    calls.call(kLoaded);
+  }
+  EXPECT_FALSE(calls.isRecording());
+  calls.call(kLoaded);
+  EXPECT_EQ(calls.log().size(), 2u);
 }
 
 TEST_F(HostCallsTest, MethodMayCallBackIntoTheRegistry) {

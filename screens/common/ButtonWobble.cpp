@@ -11,7 +11,7 @@ engine::ActionPtr scaleSteps(float stepSeconds, const WobbleCandidate& candidate
   std::vector<engine::FiniteTimeActionPtr> steps;
   for (const auto& [fx, fy] : factors) {
     steps.push_back(
-        engine::ScaleTo::create(stepSeconds, candidate.baseScaleX * fx, candidate.baseScaleY * fy));
+        engine::ScaleTo::create(stepSeconds, candidate.base.x * fx, candidate.base.y * fy));
   }
   return engine::Sequence::create(std::move(steps));
 }
@@ -26,8 +26,8 @@ engine::ActionPtr wobbleAnimation(const WobbleCandidate& candidate) {
 
 }  // namespace
 
-WobbleCandidate wobbleCandidate(engine::Node& node, WobbleKind kind) {
-  return {node.weak_from_this(), kind, node.scaleX(), node.scaleY()};
+WobbleCandidate wobbleCandidate(engine::Node& node, WobbleKind kind, BaseScale base) {
+  return {node.weak_from_this(), kind, base};
 }
 
 void playRandomWobble(const std::vector<WobbleCandidate>& candidates) {

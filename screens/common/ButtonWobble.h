@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "platform/engine.h"
+#include "screens/common/BaseScale.h"
 
 // The idle button wobble. Every 4 s one candidate, drawn from 1..k, plays its animation as
 // factors of its base scale: the jelly squashes in six 0.1 s steps, the pulse (for the
@@ -13,12 +14,11 @@ enum class WobbleKind { kJelly, kPulse };
 struct WobbleCandidate {
   std::weak_ptr<engine::Node> node;
   WobbleKind kind = WobbleKind::kJelly;
-  float baseScaleX = 1;
-  float baseScaleY = 1;
+  BaseScale base;
 };
 
-// A candidate whose base scale is the node's scale now.
-WobbleCandidate wobbleCandidate(engine::Node& node, WobbleKind kind);
+// A candidate that wobbles around `base`, whatever its scale at the moment.
+WobbleCandidate wobbleCandidate(engine::Node& node, WobbleKind kind, BaseScale base = {});
 
 // Starts the wobble as `screen`'s timer "UIBtnRandomScale": first 4 s from now, then every
 // 4 s for the life of the screen or until the screen cancels its timers. Candidates are

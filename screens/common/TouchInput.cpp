@@ -19,14 +19,22 @@ void listenForTouches(engine::Node& screen, TouchHandler began, TouchHandler mov
   engine::Director::instance().eventDispatcher().addTouchListener(std::move(listener), screen);
 }
 
-void listenForBackKey(engine::Node& screen, std::function<void()> onBack) {
+void listenForKeys(engine::Node& screen, std::function<void(int keyCode)> onRelease) {
   auto listener = std::make_shared<engine::KeyboardListener>();
-  listener->onReleased = [onBack = std::move(onBack)](int keyCode) {
+  listener->onReleased = std::move(onRelease);
+  engine::Director::instance().eventDispatcher().addKeyboardListener(std::move(listener), screen);
+}
+
+void listenForBackKey(engine::Node& screen, std::function<void()> onBack) {
+  listenForKeys(screen, [onBack = std::move(onBack)](int keyCode) {
     if (keyCode == engine::kKeyBack) {
       onBack();
     }
-  };
-  engine::Director::instance().eventDispatcher().addKeyboardListener(std::move(listener), screen);
+  });
+}
+
+void enableInput(bool enabled) {
+  engine::Director::instance().eventDispatcher().setEnabled(enabled);
 }
 
 bool isTouchOn(const engine::Node& button, engine::Vec2 location) {

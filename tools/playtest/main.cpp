@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "options.h"
+#include "reference.h"
 #include "runner.h"
 #include "script.h"
 
@@ -32,6 +33,19 @@ int main(int argc, char** argv) {
   try {
     const playtest::Options options =
         playtest::parseOptions({argv + 1, argv + argc}, PLAYTEST_DEFAULT_ASSETS);
+    switch (options.mode) {
+      case playtest::Mode::kHelp:
+        std::cout << playtest::help();
+        return 0;
+      case playtest::Mode::kListGlobals:
+        std::cout << playtest::listGlobals();
+        return 0;
+      case playtest::Mode::kListKeys:
+        std::cout << playtest::listKeys();
+        return 0;
+      case playtest::Mode::kRun:
+        break;
+    }
     const playtest::ParsedScript script = playtest::parseScript(readScript(options.script));
     playtest::Runner runner(options, std::cout, std::cerr);
     return runner.run(script);

@@ -36,6 +36,16 @@ std::int64_t parseNow(const std::string& text) {
   return *millis;
 }
 
+Mode parseList(const std::string& text) {
+  if (text == "globals") {
+    return Mode::kListGlobals;
+  }
+  if (text == "keys") {
+    return Mode::kListKeys;
+  }
+  throw UsageError("--list wants globals or keys; got '" + text + "'");
+}
+
 }  // namespace
 
 Options parseOptions(const std::vector<std::string>& args,
@@ -46,6 +56,10 @@ Options parseOptions(const std::vector<std::string>& args,
   std::optional<std::string> script;
   for (std::size_t i = 0; i < args.size(); ++i) {
     const std::string& arg = args[i];
+    if (arg == "--help" || arg == "-h") {
+      options.mode = Mode::kHelp;
+      return options;
+    }
     if (arg.size() > 2 && arg.starts_with("--")) {
       if (i + 1 == args.size()) {
         throw UsageError(arg + " wants a value");
@@ -61,6 +75,8 @@ Options parseOptions(const std::vector<std::string>& args,
         now = value;
       } else if (arg == "--assets") {
         options.assets = value;
+      } else if (arg == "--list") {
+        options.mode = parseList(value);
       } else {
         throw UsageError("unknown option " + arg);
       }
@@ -69,6 +85,9 @@ Options parseOptions(const std::vector<std::string>& args,
     } else {
       script = arg;
     }
+  }
+  if (options.mode != Mode::kRun) {
+    return options;
   }
   if (!script) {
     throw UsageError("no script given");
@@ -80,7 +99,30 @@ Options parseOptions(const std::vector<std::string>& args,
 
 std::string usage() {
   return "usage: playtest [--window WxH] [--store FILE] [--seed N] "
-         "[--now \"YYYY-MM-DD HH:MM:SS\"] [--assets DIR] SCRIPT|-\n";
+         "[--now \"YYYY-MM-DD HH:MM:SS\"] [--assets DIR] SCRIPT|-\n"
+         "       playtest --list globals|keys\n"
+         "       playtest --help\n";
+}
+
+std::string help() {
+  return usage() + std::string(R"(
+Runs a scenario script (a file, or - for standard input) against the real game, headless, on the
+engine's virtual clock, with the simulated host. Exit code 0 when every check held, 1 when a check
+failed, 2 for a script error.
+
+options:
+  --window WxH                     window size in pixels (default 1080x1920)
+  --store FILE                     the settings store file, kept after the run (default: a fresh
+                                   temporary store, removed at exit)
+  --seed N                         seed of the shared random engine (default 1)
+  --now "YYYY-MM-DD HH:MM:SS"      local wall-clock time at the start (default )") +
+         kDefaultNow + R"()
+  --assets DIR                     asset folder with catalog.txt (default: the repository's assets/)
+  --list globals                   prints every game global: name, type, start value, meaning
+  --list keys                      prints every stored key: key, type, when the launch writes it,
+                                   the value it writes, meaning
+  --help                           prints this text
+)";
 }
 
 }  // namespace playtest

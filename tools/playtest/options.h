@@ -19,7 +19,11 @@ class UsageError : public std::runtime_error {
 
 inline constexpr const char* kDefaultNow = "2025-06-15 10:00:00";
 
+// What the command line asks for: a run, the usage, or a reference list.
+enum class Mode { kRun, kHelp, kListGlobals, kListKeys };
+
 struct Options {
+  Mode mode = Mode::kRun;
   engine::Size window{1080, 1920};             // pixels
   std::optional<std::filesystem::path> store;  // nothing: a fresh store removed at exit
   std::uint32_t seed = 1;
@@ -28,10 +32,14 @@ struct Options {
   std::string script;  // a file, or "-" for standard input
 };
 
-// Reads `playtest [options] SCRIPT`; throws UsageError naming the option that is wrong.
+// Reads `playtest [options] SCRIPT`, `playtest --help` or `playtest --list globals|keys`;
+// throws UsageError naming the option that is wrong.
 Options parseOptions(const std::vector<std::string>& args,
                      const std::filesystem::path& defaultAssets);
 
+// The usage line.
 std::string usage();
+// The usage line and every option with its default, for --help.
+std::string help();
 
 }  // namespace playtest

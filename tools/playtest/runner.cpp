@@ -120,6 +120,23 @@ const Query* queryOf(const Action& action) {
 
 }  // namespace
 
+Value readGlobal(const GlobalEntry& entry, float engine::Size::*component) {
+  struct Reader {
+    float engine::Size::*component;
+    Value operator()(const bool* b) const { return *b; }
+    Value operator()(const int* i) const { return std::int64_t{*i}; }
+    Value operator()(const std::int64_t* i) const { return *i; }
+    Value operator()(const float* f) const { return static_cast<double>(*f); }
+    Value operator()(const engine::Size* s) const {
+      return component ? Value{static_cast<double>(s->*component)} : Value{sizeText(*s)};
+    }
+    Value operator()(const char* const* text) const {
+      return *text != nullptr ? std::string(*text) : "none";
+    }
+  };
+  return std::visit(Reader{component}, entry.address);
+}
+
 Runner::Runner(const Options& options, std::ostream& out, std::ostream& err)
     : out_(out), err_(err) {
   if (!options.store) {
@@ -203,7 +220,9 @@ std::vector<ScriptError> Runner::check(const ParsedScript& script) const {
     std::visit(
         [&](const auto& action) {
           using T = std::decay_t<decltype(action)>;
-          if constexpr (std::is_same_v<T, Tap> || std::is_same_v<T, Drag>) {
+          if constexpr (std::is_same_v<T, Tap>) {
+            selectors.insert(selectors.end(), action.selectors.begin(), action.selectors.end());
+          } else if constexpr (std::is_same_v<T, Drag>) {
             selectors.push_back(action.selector);
           } else if constexpr (std::is_same_v<T, GlobalPut>) {
             globals.push_back(action.name);
@@ -251,7 +270,7 @@ std::vector<ScriptError> Runner::check(const ParsedScript& script) const {
     }
     for (const std::string& name : globals) {
       if (findGlobalRef(name).entry == nullptr) {
-        errors.emplace_back(line, "no game global is named '" + name + "'");
+        errors.emplace_back(line, unknownGlobalMessage(name));
       }
     }
   }
@@ -348,16 +367,34 @@ void Runner::perform(const Until& a, const Command& c) {
 }
 
 void Runner::perform(const Tap& a, const Command& c) {
-  automation_.tap(expand(a.selector, variables_, c.line, true));
+  std::vector<std::string> selectors;
+  for (const std::string& selector : a.selectors) {
+    selectors.push_back(expand(selector, variables_, c.line, true));
+  }
+  if (selectors.size() == 1) {
+    automation_.tap(selectors.front());
+  } else {
+    automation_.tapTogether(selectors);
+  }
 }
 
 void Runner::perform(const Drag& a, const Command& c) {
   automation_.drag(expand(a.selector, variables_, c.line, true), {a.dx, a.dy});
 }
 
-void Runner::perform(const TouchAt& a, const Command&) {
+void Runner::perform(const TouchAt& a, const Command& c) {
+  const auto coordinate = [&](const Operand& operand, std::string_view axis) {
+    const std::string text = resolve(operand, variables_, c.line);
+    const auto value = parseNumber(text);
+    if (!value) {
+      throw ScriptError(c.line, "touch: " + std::string(axis) + " is '" + text + "', not a number");
+    }
+    return static_cast<float>(*value);
+  };
+  const float x = coordinate(a.x, "X");
+  const float y = coordinate(a.y, "Y");
   // The content layer sits at the layer offset, at scale 1.
-  automation_.touch({a.x + GameLayerPositionX, a.y + GameLayerPositionY});
+  automation_.touch({x + GameLayerPositionX, y + GameLayerPositionY});
 }
 
 void Runner::perform(const Key& a, const Command&) {
@@ -437,10 +474,8 @@ void Runner::perform(const Screenshot&, const Command& c) {
 
 Value Runner::evaluate(const Query& query, int line) const {
   switch (query.kind) {
-    case QueryKind::kScene: {
-      const engine::Scene* scene = director().runningScene();
-      return scene != nullptr ? scene->screenName() : "none";
-    }
+    case QueryKind::kScene:
+      return sceneName();
     case QueryKind::kStack: {
       std::vector<std::string> names;
       for (const engine::Scene* scene : director().sceneStack()) {
@@ -531,22 +566,9 @@ Value Runner::nodeProperty(const Query& query, int line) const {
 Value Runner::global(const std::string& name, int line) const {
   const GlobalRef ref = findGlobalRef(name);
   if (ref.entry == nullptr) {
-    throw ScriptError(line, "no game global is named '" + name + "'");
+    throw ScriptError(line, unknownGlobalMessage(name));
   }
-  struct Reader {
-    float engine::Size::*component;
-    Value operator()(const bool* b) const { return *b; }
-    Value operator()(const int* i) const { return std::int64_t{*i}; }
-    Value operator()(const std::int64_t* i) const { return *i; }
-    Value operator()(const float* f) const { return static_cast<double>(*f); }
-    Value operator()(const engine::Size* s) const {
-      return component ? Value{static_cast<double>(s->*component)} : Value{sizeText(*s)};
-    }
-    Value operator()(const char* const* text) const {
-      return *text != nullptr ? std::string(*text) : "none";
-    }
-  };
-  return std::visit(Reader{ref.component}, ref.entry->address);
+  return readGlobal(*ref.entry, ref.component);
 }
 
 void Runner::setGlobal(const std::string& name, const std::string& value, int line) {
@@ -630,11 +652,24 @@ void Runner::report(const Command& command, const std::string& head, std::string
   }
 }
 
+std::string Runner::sceneName() const {
+  const engine::Scene* scene = director().runningScene();
+  return scene != nullptr ? scene->screenName() : "none";
+}
+
 void Runner::reportFailure(const Command& command, const std::string& what,
                            const std::string& got) {
   ++failed_;
   report(command, what + " failed, got", " ", got);
-  out_ << "  running scene:\n" << indent(indent(automation_.dumpTree()));
+  // The tree once a run: later failures name the line that shows it, so a script with many
+  // failed checks stays readable.
+  if (treeShownAtLine_ == 0) {
+    treeShownAtLine_ = command.line;
+    out_ << "  running scene:\n" << indent(indent(automation_.dumpTree()));
+  } else {
+    out_ << "  running scene: " << sceneName() << " (tree shown at line " << treeShownAtLine_
+         << ")\n";
+  }
 }
 
 }  // namespace playtest

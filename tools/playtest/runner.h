@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "app/GameApplication.h"
+#include "app/GlobalsTable.h"
 #include "engine/audio.h"
 #include "engine/automation.h"
 #include "engine/temporary_folder.h"
@@ -17,6 +18,9 @@
 #include "script.h"
 
 namespace playtest {
+
+// A global's value as queries show it; with `component`, one side of a size.
+Value readGlobal(const GlobalEntry& entry, float engine::Size::*component = nullptr);
 
 // Runs the real game on the virtual clock with the simulated host and replays a script.
 // One per process: it installs the process's store, audio, wall clock, view and host.
@@ -65,6 +69,8 @@ class Runner {
   Value evaluate(const Query& query, int line) const;
   Value nodeProperty(const Query& query, int line) const;
   Value global(const std::string& name, int line) const;
+  // Class name of the running screen, "none" without one.
+  std::string sceneName() const;
   void setGlobal(const std::string& name, const std::string& value, int line);
   std::vector<std::string> callsSinceMark() const;
   std::vector<std::string> effectsSinceMark() const;
@@ -89,6 +95,7 @@ class Runner {
   std::size_t analyticsMark_ = 0;
   int passed_ = 0;
   int failed_ = 0;
+  int treeShownAtLine_ = 0;  // the line whose failure printed the scene tree, 0 before any
 };
 
 }  // namespace playtest

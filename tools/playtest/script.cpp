@@ -169,6 +169,49 @@ constexpr std::pair<std::string_view, Op> kOperators[] = {
     {"oneof", Op::kOneOf},
 };
 
+// Edit distance of two words, for suggesting what a misspelt word meant.
+std::size_t editDistance(std::string_view a, std::string_view b) {
+  std::vector<std::size_t> row(b.size() + 1);
+  for (std::size_t j = 0; j <= b.size(); ++j) {
+    row[j] = j;
+  }
+  for (std::size_t i = 1; i <= a.size(); ++i) {
+    std::size_t diagonal = row[0];
+    row[0] = i;
+    for (std::size_t j = 1; j <= b.size(); ++j) {
+      const std::size_t above = row[j];
+      row[j] = std::min({row[j] + 1, row[j - 1] + 1, diagonal + (a[i - 1] == b[j - 1] ? 0 : 1)});
+      diagonal = above;
+    }
+  }
+  return row[b.size()];
+}
+
+// "; did you mean X?" for the nearest name in `entries` within two edits of `word`, else
+// nothing. `nameOf` gives an entry's name.
+template <typename Entries, typename NameOf>
+std::string suggestion(std::string_view word, const Entries& entries, NameOf nameOf) {
+  std::string_view best;
+  std::size_t bestDistance = 3;
+  for (const auto& entry : entries) {
+    const std::string_view name = nameOf(entry);
+    const std::size_t distance = editDistance(word, name);
+    if (distance < bestDistance && distance < word.size()) {
+      best = name;
+      bestDistance = distance;
+    }
+  }
+  return best.empty() ? "" : "; did you mean " + std::string(best) + "?";
+}
+
+std::string operatorList() {
+  std::string list;
+  for (const auto& [name, op] : kOperators) {
+    list += (list.empty() ? "" : " ") + std::string(name);
+  }
+  return list;
+}
+
 bool isOrdering(Op op) {
   return op == Op::kLt || op == Op::kLe || op == Op::kGt || op == Op::kGe;
 }
@@ -215,7 +258,8 @@ class LineParser {
         return action;
       }
     }
-    fail("unknown command '" + name + "'");
+    fail("unknown command '" + name + "'" +
+         suggestion(name, kCommands, [](const auto& c) { return c.first; }));
   }
 
  private:
@@ -272,6 +316,18 @@ class LineParser {
     return seconds;
   }
   float coordinate(std::string_view what) { return static_cast<float>(number(what)); }
+  // A number, a kept value ($NAME, $NAME+N) or a word holding ${NAME}.
+  Operand coordinateOperand(std::string_view what) {
+    const Token& token = next(what);
+    if (token.quoted) {
+      fail("expected " + std::string(what) + ", got a quoted text");
+    }
+    Operand value = operand(token);
+    if (!value.isVariable() && !holdsReference(value.literal) && !parseNumber(value.literal)) {
+      fail("expected " + std::string(what) + ", got '" + value.literal + "'");
+    }
+    return value;
+  }
   std::int32_t integer(std::string_view what) {
     const std::string w = word(what);
     const auto value = parseInt(w);
@@ -317,7 +373,8 @@ class LineParser {
     const auto* syntax = std::find_if(std::begin(kQueries), std::end(kQueries),
                                       [&](const QuerySyntax& q) { return q.name == name; });
     if (syntax == std::end(kQueries)) {
-      fail("unknown query '" + name + "'");
+      fail("unknown query '" + name + "'" +
+           suggestion(name, kQueries, [](const QuerySyntax& q) { return q.name; }));
     }
     Query q;
     q.kind = syntax->kind;
@@ -398,11 +455,11 @@ class LineParser {
     const std::size_t first = pos_;
     Condition c;
     c.query = query();
-    const std::string op = word("an operator (== != < <= > >= contains oneof)");
+    const std::string op = word("an operator (" + operatorList() + ")");
     const auto* found = std::find_if(std::begin(kOperators), std::end(kOperators),
                                      [&](const auto& entry) { return entry.first == op; });
     if (found == std::end(kOperators)) {
-      fail("unknown operator '" + op + "'");
+      fail("unknown operator '" + op + "'; the operators are " + operatorList());
     }
     c.op = found->second;
     std::size_t last = tokens_.size();
@@ -496,7 +553,14 @@ class LineParser {
     return u;
   }
 
-  Action tap() { return Tap{selector()}; }
+  Action tap() {
+    Tap t{{selector()}};
+    while (nextIsWord("and")) {
+      ++pos_;
+      t.selectors.push_back(selector());
+    }
+    return t;
+  }
   Action drag() {
     Drag d{selector()};
     d.dx = coordinate("DX");
@@ -505,8 +569,8 @@ class LineParser {
   }
   Action touch() {
     TouchAt t;
-    t.x = coordinate("X");
-    t.y = coordinate("Y");
+    t.x = coordinateOperand("X");
+    t.y = coordinateOperand("Y");
     return t;
   }
   Action key() {

@@ -106,15 +106,17 @@ struct Until {
   Condition condition;
   double withinSeconds = 120;
 };
+// One finger per selector, all down in one frame and up in the next.
 struct Tap {
-  std::string selector;
+  std::vector<std::string> selectors;
 };
 struct Drag {
   std::string selector;
   float dx = 0, dy = 0;
 };
+// Numbers, or kept values resolved when the line runs.
 struct TouchAt {
-  float x = 0, y = 0;
+  Operand x, y;
 };
 struct Key {
   int code = 0;

@@ -80,6 +80,10 @@ class Automation {
   // of the scroll views it is in, a frame, touch up at the same point, a frame.
   void tap(std::string_view selector);
   void tap(const Node& node);
+  // Several fingers at once: each goes down at the centre of its node's on-screen box in one
+  // frame, and all lift in the next, in the order given. Every selector must match before any
+  // finger goes down.
+  void tapTogether(const std::vector<std::string>& selectors);
   // The same at a point in design units.
   void touch(Vec2 designPoint);
   // Touch down at the node's on-screen centre, kDragMoves moves a frame apart, up at
@@ -104,6 +108,7 @@ class Automation {
   Rect visibleWindow() const;
   Vec2 onScreenCentre(const Node& node) const;
   void gesture(Vec2 from, Vec2 to, int moves);
+  void pressTogether(const std::vector<Vec2>& points);
   void frame();
 
   Director& director_;

@@ -31,8 +31,10 @@ struct ParsedSignature {
 };
 
 // Static methods of host classes, looked up by class path, name and signature. The program
-// that hosts the game registers them; every call is logged. Safe to use from several threads;
-// methods run outside the lock, so they may call back into the registry.
+// that hosts the game registers them. Calls are logged only while a HostCallRecorder lives (a
+// test, the scenario runner): the shipped game polls the SDK every second and keeps no history
+// of it. Safe to use from several threads; methods run outside the lock, so they may call back
+// into the registry.
 class HostCalls {
  public:
   using Method = std::function<HostResult(const std::vector<HostArg>&)>;
@@ -53,8 +55,10 @@ class HostCalls {
   // nothing when its result does not fit. A misfit is a caller's bug and is reported on stderr.
   std::optional<HostResult> call(const HostMethodId& id, const std::vector<HostArg>& args = {});
 
+  // The calls made while recording, oldest first.
   std::vector<Call> log() const;
   void clearLog();
+  bool isRecording() const;
 
  private:
   struct Entry {
@@ -62,11 +66,28 @@ class HostCalls {
     ParsedSignature signature;
     Method method;
   };
+  friend class HostCallRecorder;
+
   mutable std::mutex mutex_;
   std::vector<Entry> methods_;
   std::vector<Call> log_;
+  int recorders_ = 0;
 
   const Entry* findLocked(const HostMethodId& id) const;
+};
+
+// Logs the calls of `calls` for as long as it lives; recorders may overlap. The log is kept
+// after the last one ends, until it is cleared.
+class HostCallRecorder {
+ public:
+  explicit HostCallRecorder(HostCalls& calls);
+  HostCallRecorder();
+  ~HostCallRecorder();
+  HostCallRecorder(const HostCallRecorder&) = delete;
+  HostCallRecorder& operator=(const HostCallRecorder&) = delete;
+
+ private:
+  HostCalls& calls_;
 };
 
 std::optional<ParsedSignature> parseSignature(const std::string& signature);

@@ -36,6 +36,8 @@ class Node : public std::enable_shared_from_this<Node> {
   virtual std::string picture() const { return {}; }
   // Text for labels, else empty.
   virtual std::string text() const { return {}; }
+  // Whether a renderer shows this node's subtree only within some window of its own.
+  bool clipsChildren() const { return clipsChildren_; }
 
   // --- Tree ---
   void addChild(NodePtr child);
@@ -48,7 +50,11 @@ class Node : public std::enable_shared_from_this<Node> {
   void removeAllChildren(bool cleanup = true);
   void removeFromParent(bool cleanup = true);
   Node* parent() const { return parent_; }
+  // In order of addition.
   const std::vector<NodePtr>& children() const { return children_; }
+  // By local z-order, equal ones in order of addition; kept in order as children come, go and
+  // change their z-order, so a walk never sorts.
+  const std::vector<Node*>& childrenInZOrder() const { return zOrdered_; }
   Node* childByTag(int tag) const;
   Node* childByName(std::string_view name) const;
   // The scene at the root of this node's tree, or null when it is not in one.
@@ -87,7 +93,10 @@ class Node : public std::enable_shared_from_this<Node> {
   float rotation() const { return rotation_; }
   void setRotation(float degrees);
 
-  Affine nodeToParentTransform() const;
+  // Cached until a transform property changes; trigonometry only runs when the rotation does.
+  const Affine& nodeToParentTransform() const {
+    return localTransformDirty_ ? updateLocalTransform() : localTransform_;
+  }
   Affine nodeToWorldTransform() const;
   Vec2 convertToNodeSpace(Vec2 world) const;
   Vec2 convertToWorldSpace(Vec2 local) const;
@@ -143,6 +152,8 @@ class Node : public std::enable_shared_from_this<Node> {
   virtual void update(float dt);
 
  protected:
+  // For kinds that show their subtree only within a window of their own.
+  void setClipsChildren(bool clips) { clipsChildren_ = clips; }
   // Hook for kinds that keep derived state in step with the content size or transform.
   virtual void onTransformChanged() {}
 
@@ -152,8 +163,20 @@ class Node : public std::enable_shared_from_this<Node> {
 
   void insertChild(NodePtr child, int localZOrder);
   void detachChild(std::size_t index, bool cleanup);
+  void insertInZOrder(Node* child);
+  void eraseFromZOrder(const Node* child);
   void setRunningRecursive(bool running);
+  void transformChanged();
+  const Affine& updateLocalTransform() const;
 
+  // What a draw walk reads of every node comes first, to share its cache lines.
+  int localZ_ = 0;
+  float globalZ_ = 0;
+  mutable Affine localTransform_;
+  mutable bool localTransformDirty_ = true;
+  bool visible_ = true;
+  bool clipsChildren_ = false;
+  std::vector<Node*> zOrdered_;
   Node* parent_ = nullptr;
   std::vector<NodePtr> children_;
   Vec2 position_;
@@ -162,13 +185,12 @@ class Node : public std::enable_shared_from_this<Node> {
   float scaleX_ = 1;
   float scaleY_ = 1;
   float rotation_ = 0;
+  float cosRotation_ = 1;
+  float sinRotation_ = 0;
   bool ignoreAnchorForPosition_ = false;
-  bool visible_ = true;
   bool running_ = false;
   std::uint8_t opacity_ = 255;
   Color3B color_;
-  int localZ_ = 0;
-  float globalZ_ = 0;
   std::uint64_t arrival_ = 0;
   int tag_ = kNoTag;
   std::string name_;

@@ -91,7 +91,12 @@ TEST(PlaytestScript, EveryQueryParsesIntoItsKindWithItsArgument) {
 
 TEST(PlaytestScript, SelectorsAreKeptAsWrittenUpToTheirLastPart) {
   const auto tap = std::get<Tap>(parseLine("tap \"Star *.png\"[onscreen]#2 in \"Panel.png\"#1"));
-  EXPECT_EQ(tap.selector, "\"Star *.png\"[onscreen]#2 in \"Panel.png\"#1");
+  EXPECT_EQ(tap.selectors,
+            std::vector<std::string>{"\"Star *.png\"[onscreen]#2 in \"Panel.png\"#1"});
+
+  // Two fingers: selectors joined by "and", each kept whole with its own "in" parts.
+  const auto both = std::get<Tap>(parseLine("tap \"A.png\" in \"Box.png\" and \"B.png\"#2"));
+  EXPECT_EQ(both.selectors, (std::vector<std::string>{"\"A.png\" in \"Box.png\"", "\"B.png\"#2"}));
 
   const auto drag = std::get<Drag>(parseLine("drag \"a \\\"b\\\"\" 12.5 -3"));
   EXPECT_EQ(drag.selector, "\"a \\\"b\\\"\"");
@@ -105,6 +110,16 @@ TEST(PlaytestScript, SelectorsAreKeptAsWrittenUpToTheirLastPart) {
   EXPECT_EQ(print.query.source, "node \"*\" in \"Box.png\" opacity");
 }
 
+TEST(PlaytestScript, TouchTakesNumbersOrKeptValues) {
+  const auto numbers = std::get<TouchAt>(parseLine("touch 320 -5.5"));
+  EXPECT_EQ(numbers.x.literal, "320");
+  EXPECT_EQ(numbers.y.literal, "-5.5");
+  const auto kept = std::get<TouchAt>(parseLine("touch ${x} $y+10"));
+  EXPECT_EQ(kept.x.literal, "${x}");
+  EXPECT_EQ(kept.y.variable, "y");
+  EXPECT_EQ(kept.y.offset, 10);
+}
+
 TEST(PlaytestScript, CommentsStartAtLineStartOrAfterABlank) {
   const ParsedScript script = parseScript(
       "# a whole line\n"
@@ -114,7 +129,8 @@ TEST(PlaytestScript, CommentsStartAtLineStartOrAfterABlank) {
   ASSERT_TRUE(script.errors.empty()) << script.errors.front().what();
   ASSERT_EQ(script.commands.size(), 2u);
   EXPECT_EQ(script.commands[0].line, 3);
-  EXPECT_EQ(std::get<Tap>(script.commands[0].action).selector, "\"Star.png\"#2");
+  EXPECT_EQ(std::get<Tap>(script.commands[0].action).selectors,
+            std::vector<std::string>{"\"Star.png\"#2"});
   const auto& expect = std::get<Expect>(script.commands[1].action).condition;
   EXPECT_EQ(expect.query.argument, "a#b");
   EXPECT_EQ(expect.values.at(0).literal, "#1");
@@ -160,14 +176,22 @@ TEST(PlaytestScript, CommandArgumentsAreTyped) {
 
 TEST(PlaytestScript, MalformedLinesNameTheirLineAndFault) {
   const std::vector<std::pair<std::string, std::string>> cases = {
-      {"jump 3", "unknown command 'jump'"},
+      {"jump 3", "unknown command 'jump'; did you mean dump?"},
+      {"expct scene == A", "unknown command 'expct'; did you mean expect?"},
       {"print weather", "unknown query 'weather'"},
-      {"expect scene ~= A", "unknown operator '~='"},
+      {"print scen", "unknown query 'scen'; did you mean scene?"},
+      {"expect scene ~= A",
+       "unknown operator '~='; the operators are == != < <= > >= contains oneof"},
       {"expect scene", "expected an operator"},
       {"tap Play.png", "expected a selector in double quotes, got 'Play.png'"},
       {"tap \"Play.png\" in", "expected a selector"},
       {"tap \"Play.png", "text without its closing quote"},
       {"tap \"a\"\"b\"", "missing blank between texts"},
+      {"tap \"a\" and", "expected a selector"},
+      {"tap \"a\" and b", "expected a selector in double quotes, got 'b'"},
+      {"touch left 3", "touch: expected X, got 'left'"},
+      {"touch 3 \"4\"", "touch: expected Y, got a quoted text"},
+      {"touch $ 3", "'$' is not $NAME"},
       {"launch now", "launch: unexpected 'now'"},
       {"store-put \"MainCoin\" int 1.5", "'1.5' is not a value of that type"},
       {"store-put \"A\" bool yes", "'yes' is not a value of that type"},
@@ -201,6 +225,15 @@ TEST(PlaytestScript, MalformedLinesNameTheirLineAndFault) {
     const std::string what = script.errors[0].what();
     EXPECT_TRUE(what.starts_with("line 2: ")) << what;
     EXPECT_NE(what.find(message), std::string::npos) << line << " gave: " << what;
+  }
+}
+
+TEST(PlaytestScript, OnlyNearWordsAreSuggested) {
+  for (const std::string line : {"shake", "weather 3", "x"}) {
+    const ParsedScript script = parseScript(line + "\n");
+    ASSERT_EQ(script.errors.size(), 1u) << line;
+    EXPECT_EQ(std::string(script.errors[0].what()).find("did you mean"), std::string::npos)
+        << script.errors[0].what();
   }
 }
 

@@ -1,0 +1,183 @@
+#include <cstdlib>
+
+#include "app/GameState.h"
+#include "gameplay/DressUpLayout.h"
+#include "gameplay/DressUpText.h"
+#include "gameplay/MakeUpDressUp.h"
+#include "screens/common/InputGuard.h"
+#include "screens/common/PressBounce.h"
+#include "screens/common/RewardVideo.h"
+#include "screens/common/TapSound.h"
+
+using namespace dressup;
+
+namespace {
+
+constexpr int kMoreCoinsReward = 100;
+constexpr int kFlyingCoins = 25;
+// Where the coins of a more-coins grant start, in design units: the popup's big coin.
+constexpr engine::Vec2 kMoreCoinGrantStart{306, 550};
+
+engine::ActionPtr squashPress(float stepSeconds, std::function<void()> action) {
+  return engine::Sequence::create(engine::ScaleTo::create(stepSeconds, 0.98f, 1.05f),
+                                  engine::ScaleTo::create(stepSeconds, 1.05f, 0.98f),
+                                  engine::ScaleTo::create(stepSeconds, 1, 1),
+                                  engine::CallFunc::create(std::move(action)));
+}
+
+void storeCoins() {
+  auto& store = engine::settings();
+  store.setInt("MainCoin", CountCoin);
+  store.flush();
+}
+
+}  // namespace
+
+void MakeUpDressUp::coinUnlock(int k) {
+  const int price = itemPrice[k];
+  if (CountCoin < price) {
+    MoreCoinPopupOpn();
+    return;
+  }
+  (isMakeupMode ? makeupItems : dressItems).locks[k]->setVisible(false);
+  engine::audio().playEffect("CoinBonus.mp3");
+  auto& store = engine::settings();
+  store.setBool(isMakeupMode ? printfText("MK_PurchaseItem_%d_%d", currentTool, k)
+                             : printfText("DP_PurchaseItem_%d_%d", currentDressCategory, k),
+                true);
+  store.flush();
+  isRewardVideoCall = false;
+  AddMoreCoin(price);
+}
+
+void MakeUpDressUp::videoUnlock() {
+  isRewardVideoCall = false;
+  requestScreenRewardVideo();
+}
+
+void MakeUpDressUp::requestScreenRewardVideo() {
+  if (requestRewardVideo(
+          *this, *this, [this] { HideItemParent(); }, PendingPayout::kKeep)) {
+    rewardRequested = true;
+  }
+}
+
+void MakeUpDressUp::MoreCoinPopupOpn() {
+  // A battle stops its clock while the popup is open.
+  isMoreCoinPopupOpen = true;
+  engine::audio().playEffect("pop up Window open.mp3");
+  blockInput(*background, 0.6f);
+  moreCoinPopup->runAction(
+      engine::Sequence::create(engine::EaseBackOut::create(engine::MoveTo::create(
+                                   0.5f, {GameLayerPositionX, GameLayerPositionY})),
+                               engine::CallFunc::create([this] {
+                                 moreCoinBackdrop->runAction(engine::FadeTo::create(0.5f, 255));
+                                 moreCoinRays->runAction(engine::FadeTo::create(0.5f, 255));
+                                 engine::audio().playEffect("Panel Entry.mp3");
+                               })));
+}
+
+void MakeUpDressUp::closeMoreCoinPopup() {
+  // A battle's clock ticks again 1 s after the close.
+  tapSound();
+  moreCoinBackdrop->runAction(engine::FadeTo::create(0.6f, 0));
+  blockInput(*background, 1.5f);
+  pressBounce(
+      *moreCoinCloseButton, 1,
+      [this] {
+        engine::audio().playEffect("pop up Window close.mp3");
+        moreCoinPopup->runAction(engine::Sequence::create(
+            engine::EaseBackIn::create(engine::MoveBy::create(0.5f, {0, kParked})),
+            engine::CallFunc::create([this] {
+              moreCoinRays->setOpacity(0);
+              isMoreCoinPopupOpen = false;
+            })));
+      },
+      0.9f, 0.3f);
+}
+
+void MakeUpDressUp::touchMoreCoinVideo() {
+  tapSound();
+  blockInput(*background, 1.5f);
+  isRewardVideoCall = true;
+  moreCoinVideoButton->runAction(squashPress(0.3f, [this] { requestScreenRewardVideo(); }));
+}
+
+void MakeUpDressUp::onUserEarnedReward() {
+  if (rewardRequested) {
+    rewardRequested = false;
+    timerMinutes = 0;
+    timerSeconds = 20;
+  }
+  recordRewardEarned();
+}
+
+void MakeUpDressUp::HideItemParent() {
+  if (isScorePopupOpen) {
+    // The doubled reward stands in for the plain one, which Continue then leaves out. No other
+    // grant does: coins from the more-coins popup are a gift on top of the play's reward.
+    isRewardCoinsGranted = true;
+    isRewardVideoCall = true;
+    AddMoreCoin(2 * rewardCoins);
+    return;
+  }
+  // A battle's time-up popup takes its 20 s here.
+  if (isRewardVideoCall) {
+    AddMoreCoin(kMoreCoinsReward);
+    return;
+  }
+  engine::audio().playEffect("Sparkle_4.mp3");
+  (isMakeupMode ? makeupItems : dressItems).locks[HideValue]->setVisible(false);
+  auto& store = engine::settings();
+  store.setBool(printfText(isMakeupMode ? "MK_PurchaseItem_%d_%d" : "DP_PurchaseItem_%d_%d",
+                           PassPnlNumber, HideValue),
+                true);
+  store.flush();
+}
+
+void MakeUpDressUp::AddMoreCoin(int amount) {
+  if (!isRewardVideoCall) {
+    CountCoin -= amount;
+    coinLabel->setText(printfText("%d", CountCoin));
+    storeCoins();
+    return;
+  }
+  isRewardVideoCall = false;
+  engine::Vec2 start{kMoreCoinGrantStart.x * ViewResolutionSize.width / screenSize.width,
+                     kMoreCoinGrantStart.y * ViewResolutionSize.height / screenSize.height};
+  // A battle's time-up popup starts the coins from its video button instead.
+  if (isScorePopupOpen) {
+    start = extraCoinButton->position() + engine::Vec2{0, 100};
+    extraCoinButton->stopAllActions();
+    extraCoinButton->setScale(1.15f);
+    extraCoinButton->setOpacity(150);
+  }
+  coinFlightTotal = 0;
+  const float labelScale = coinLabel->scale();
+  for (int i = 1; i <= kFlyingCoins; ++i) {
+    auto coin = engine::Sprite::create("Single_Coin.png");
+    coin->setPosition(start);
+    coin->setScale(0.75f);
+    addChild(coin, 200);
+    coin->runAction(engine::Sequence::create(
+        engine::Delay::create(0.5f + 0.1f * static_cast<float>(i)),
+        engine::MoveTo::create(0.3f, coinPanel->position()),
+        engine::CallFunc::create([this, amount, labelScale] {
+          engine::audio().playEffect("ScoreCount.mp3");
+          coinFlightTotal += std::abs(amount / kFlyingCoins);
+          coinLabel->setText(printfText("%d", CountCoin + coinFlightTotal));
+          coinLabel->runAction(
+              engine::Sequence::create(engine::ScaleTo::create(0.1f, 0.9f * labelScale),
+                                       engine::ScaleTo::create(0.1f, labelScale)));
+        }),
+        engine::RemoveSelf::create()));
+  }
+  background->runAction(engine::Sequence::create(engine::Delay::create(3.5f),
+                                                 engine::CallFunc::create([this, amount] {
+                                                   engine::audio().playEffect("BoxShow.mp3");
+                                                   CountCoin += amount;
+                                                   coinLabel->setText(printfText("%d", CountCoin));
+                                                   storeCoins();
+                                                 }),
+                                                 engine::Delay::create(0.05f)));
+}

@@ -1,0 +1,191 @@
+#include <vector>
+
+#include "app/GameState.h"
+#include "gameplay/DressUpLayout.h"
+#include "gameplay/DressUpText.h"
+#include "gameplay/MakeUpDressUp.h"
+#include "screens/common/InputGuard.h"
+#include "screens/common/TapSound.h"
+#include "screens/front/LoadingScreen.h"
+
+using namespace dressup;
+
+namespace {
+
+constexpr engine::Vec2 kScorePanelPlace{320, 790};
+constexpr engine::Vec2 kRewardLabelPlace{300, 420};
+constexpr engine::Vec2 kCoinBadgePlace{540, 420};
+constexpr engine::Vec2 kExtraCoinButtonPlace{320, 330};
+constexpr engine::Vec2 kContinuePlace{320, 220};
+constexpr engine::Vec2 kPopupCharacterPlace{320, 600};
+constexpr float kPopupCharacterScale = 0.15f;
+// Scoring counts the first six dress categories only.
+constexpr int kScoredCategories = 6;
+
+struct ScoreBand {
+  int maxUseCount;
+  int low;
+  int high;
+};
+constexpr ScoreBand kScoreBands[] = {{4, 2, 3}, {7, 4, 5}, {10, 6, 8}, {14, 8, 10}};
+
+int drawStyleScore(int useCount) {
+  for (const ScoreBand& band : kScoreBands) {
+    if (useCount <= band.maxUseCount) {
+      return engine::randomInt(band.low, band.high);
+    }
+  }
+  const ScoreBand& top = kScoreBands[std::size(kScoreBands) - 1];
+  return engine::randomInt(top.low, top.high);
+}
+
+engine::ActionPtr afterDelay(float seconds, std::function<void()> action) {
+  return engine::Sequence::create(engine::Delay::create(seconds),
+                                  engine::CallFunc::create(std::move(action)));
+}
+
+}  // namespace
+
+void MakeUpDressUp::buildScorePopup() {
+  scorePopup = engine::Layer::create();
+  scorePopup->setPosition(GameLayerPositionX, GameLayerPositionY + kParked);
+  addChild(scorePopup, 70);
+  auto addPart = [this](const char* picture, engine::Vec2 place) {
+    auto sprite = engine::Sprite::create(picture);
+    sprite->setPosition(place);
+    scorePopup->addChild(sprite);
+    return sprite;
+  };
+  addPart("preview_Popup.png", kPopupBoardPlace);
+  addPart("preview_Score_Panel.png", kScorePanelPlace);
+  scoreLabel = engine::TextLabel::create("Your Style Score 0/10", kFont, 50);
+  scoreLabel->setPosition(kScorePanelPlace);
+  scorePopup->addChild(scoreLabel, 1);
+  rewardLabel = engine::TextLabel::create("You Have Earned Reward: 0", kFont, 35);
+  rewardLabel->setPosition(kRewardLabelPlace);
+  scorePopup->addChild(rewardLabel, 1);
+  scoreCoinBadge = addPart("Single_Coin.png", kCoinBadgePlace);
+  scoreCoinBadge->setScale(0.7f);
+  extraCoinButton = addPart("preview_GetExtraCoinBtn.png", kExtraCoinButtonPlace);
+  extraCoinButton->runAction(engine::RepeatForever::create(
+      engine::Sequence::create(engine::EaseBackOut::create(engine::ScaleTo::create(0.8f, 1.15f)),
+                               engine::EaseBackIn::create(engine::ScaleTo::create(0.6f, 1.0f)))));
+  continueLabel = engine::TextLabel::create("Continue", kFont, 40);
+  continueLabel->setPosition(kContinuePlace);
+  continueLabel->setVisible(false);
+  scorePopup->addChild(continueLabel, 1);
+}
+
+void MakeUpDressUp::ScorePopup() {
+  // A battle puts its winner effects away here.
+  rewardCoins = engine::randomInt(50, 100);
+  auto& store = engine::settings();
+  if (isBattleView) {
+    BattleCoinEarn1 = store.getInt("BattleCoinEarn") + rewardCoins;
+    store.setInt("BattleCoinEarn", BattleCoinEarn1);
+  } else {
+    SingleGamePlay1 = store.getInt("SingleGamePlay") + 1;
+    store.setInt("SingleGamePlay", SingleGamePlay1);
+    SingleCoinEarn1 = store.getInt("SingleCoinEarn") + rewardCoins;
+    store.setInt("SingleCoinEarn", SingleCoinEarn1);
+    store.flush();
+  }
+  // Adds to what an earlier call counted, so the score is only right once per screen.
+  for (int t = 1; t <= kTools; ++t) {
+    styleUseCount += toolUsed[t] ? 1 : 0;
+  }
+  for (int c = 1; c <= kScoredCategories; ++c) {
+    styleUseCount += dressUsed[c] ? 1 : 0;
+  }
+  styleScore = drawStyleScore(styleUseCount);
+  if (!isBattleView) {
+    AverageScoreCount = store.getInt("AverageScore") + styleScore;
+    store.setInt("AverageScore", AverageScoreCount);
+    store.flush();
+  }
+  isScorePopupOpen = true;
+  showScorePopup();
+}
+
+void MakeUpDressUp::showScorePopup() {
+  scorePopup->setPosition(GameLayerPositionX, GameLayerPositionY);
+  coinPanel->setPosition(528 * ViewResolutionSize.width / screenSize.width,
+                         1084 * ViewResolutionSize.height / screenSize.height);
+  makeInert(*coinPanel);
+  coinPanel->setVisible(true);
+  coinPanel->setGlobalZOrder(2);
+  coinLabel->setGlobalZOrder(2);
+
+  character->stopAllActions();
+  character->removeFromParent(false);
+  character->setScale(kPopupCharacterScale);
+  character->setPosition(kPopupCharacterPlace + engine::Vec2{kOffstage, 0});
+  scorePopup->addChild(character, 2);
+  engine::audio().playEffect("EntrySFX.mp3");
+  character->runAction(engine::Sequence::create(
+      engine::Delay::create(0.5f),
+      engine::EaseBackOut::create(engine::MoveTo::create(0.5f, kPopupCharacterPlace))));
+
+  scorePopup->runAction(afterDelay(1, [this] { countUpScore(); }));
+  scorePopup->runAction(afterDelay(3, [] { engine::audio().playEffect("LvlFinishSFX_3.mp3"); }));
+  scorePopup->runAction(afterDelay(3 + 2.87f, [this] { continueLabel->setVisible(true); }));
+}
+
+// From 1 s into the popup: the reward shows and the score climbs a point every 0.2 s.
+void MakeUpDressUp::countUpScore() {
+  rewardLabel->setText(printfText("You Have Earned Reward: %d", rewardCoins));
+  scoreCoinBadge->runAction(engine::RepeatForever::create(engine::RotateBy::create(6, 360)));
+  if (isBattleView) {
+    styleScore = battleFinalScore;
+  }
+  if (styleScore < 1) {
+    return;
+  }
+  std::vector<engine::FiniteTimeActionPtr> steps;
+  for (int i = 1; i <= styleScore; ++i) {
+    steps.push_back(engine::Delay::create(0.2f));
+    steps.push_back(engine::CallFunc::create([this, i] {
+      engine::audio().playEffect("ScoreCount.mp3");
+      scoreLabel->setText(printfText("Your Style Score %d/10", i));
+    }));
+  }
+  scoreLabel->runAction(engine::Sequence::create(std::move(steps)));
+}
+
+void MakeUpDressUp::touchContinue() {
+  if (!isRewardCoinsGranted) {
+    CountCoin += rewardCoins;
+    auto& store = engine::settings();
+    store.setInt("MainCoin", CountCoin);
+    store.flush();
+  }
+  tapSound();
+  makeInert(*continueLabel);
+  continueLabel->stopAllActions();
+  blockInput(*background, 3);
+  continueLabel->runAction(engine::Sequence::create(
+      engine::ScaleTo::create(0.3f, 0.9f), engine::ScaleTo::create(0.3f, 1.0f),
+      engine::CallFunc::create([this] { leaveForLevelLoading(); })));
+}
+
+void MakeUpDressUp::leaveForLevelLoading() {
+  engine::textureCache().purge();
+  auto& director = engine::Director::instance();
+  // The level loading screen enables input again once it is built.
+  director.eventDispatcher().setEnabled(false);
+  if (engine::Node* scene = parent()) {
+    scene->unscheduleAllCallbacks();
+    scene->unscheduleUpdate();
+    scene->stopAllActions();
+  }
+  ++LevelRateCount;
+  director.replaceScene(LoadingScreen::createScene());
+}
+
+void MakeUpDressUp::touchExtraCoins() {
+  tapSound();
+  blockInput(*background, 3);
+  extraCoinButton->runAction(engine::Sequence::create(
+      engine::ScaleTo::create(0.3f, 0.9f), engine::ScaleTo::create(0.3f, 1.0f),
+      engine::CallFunc::create([this] { requestScreenRewardVideo(); })));
+}

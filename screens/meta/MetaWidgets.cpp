@@ -1,0 +1,55 @@
+#include "screens/meta/MetaWidgets.h"
+
+#include "app/GameApplication.h"
+#include "app/GameState.h"
+
+float meanScreenScale() {
+  return (screenSize.width / GameApplication::designSize.width +
+          screenSize.height / GameApplication::designSize.height) /
+         2;
+}
+
+float popupScale() {
+  return (640.0f / 768.0f + 1136.0f / 1024.0f) / 2;
+}
+
+std::shared_ptr<engine::Sprite> addSprite(engine::Node& parent, const std::string& picture,
+                                          engine::Vec2 position, int localZOrder) {
+  auto sprite = engine::Sprite::create(picture);
+  sprite->setPosition(position);
+  parent.addChild(sprite, localZOrder);
+  return sprite;
+}
+
+void animateForever(engine::Sprite& sprite, std::vector<std::string> frames, float frameSeconds) {
+  sprite.runAction(
+      engine::RepeatForever::create(engine::Animate::create({std::move(frames), frameSeconds, 1})));
+}
+
+std::shared_ptr<engine::Sprite> addSpinningCoin(engine::Node& parent, engine::Vec2 position) {
+  auto coin = addSprite(parent, "CoinAnimation_1.png", position);
+  std::vector<std::string> frames;
+  for (int i = 1; i <= 6; ++i) {
+    frames.push_back("CoinAnimation_" + std::to_string(i) + ".png");
+  }
+  animateForever(*coin, std::move(frames), 0.1f);
+  return coin;
+}
+
+void squash(engine::Node& button, std::array<SquashStep, 3> steps, std::function<void()> action) {
+  std::vector<engine::FiniteTimeActionPtr> sequence;
+  for (const auto& step : steps) {
+    sequence.push_back(engine::ScaleTo::create(step.seconds, step.scaleX, step.scaleY));
+  }
+  sequence.push_back(engine::CallFunc::create(std::move(action)));
+  button.runAction(engine::Sequence::create(std::move(sequence)));
+}
+
+void addBottomMask(engine::Node& screen) {
+  auto mask = engine::Sprite::create("DDBlack_Part.png");
+  mask->setAnchorPoint({0.5f, 1});
+  const auto& director = engine::Director::instance();
+  mask->setPosition(director.visibleOrigin().x + director.visibleSize().width / 2,
+                    director.visibleOrigin().y);
+  screen.addChild(mask, 10);
+}

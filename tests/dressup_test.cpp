@@ -1,0 +1,146 @@
+#include <algorithm>
+#include <string>
+#include <vector>
+
+#include "app/ProductSettings.h"
+#include "bridge/Bannerly.h"
+#include "engine/automation.h"
+#include "game_fixture.h"
+#include "gameplay/MakeUpDressUp.h"
+
+namespace {
+
+using ::PrintTo;
+
+// A single play on a fresh install: the dress-up screen created straight after launch, driven
+// by touches on the window as a player would.
+class DressUpTest : public GameTest {
+ public:
+  void SetUp() override {
+    GameTest::SetUp();
+    engine::assets().setAssetDir(GAME_ASSETS_DIR);
+    engine::assets().loadCatalog(std::string(GAME_ASSETS_DIR) + "/catalog.txt");
+    offerHostMethod(product::kAdBridgeClassPath, "RewardVideoAD", "()V");
+    launch();
+  }
+
+  void TearDown() override {
+    GameTest::TearDown();
+    engine::assets().clear();
+  }
+
+  // Opens the screen and lets its entry animation finish.
+  MakeUpDressUp& open(bool battle = false) {
+    isBattleView = battle;
+    auto& director = engine::Director::instance();
+    director.replaceScene(MakeUpDressUp::createScene());
+    director.step();
+    opened_ = director.now().asSeconds();
+    screen_ = dynamic_cast<MakeUpDressUp*>(director.runningScene()->children().front().get());
+    runUntil(3);
+    return *screen_;
+  }
+
+  // Steps frames until `seconds` after the screen was opened.
+  void runUntil(double seconds) const {
+    auto& director = engine::Director::instance();
+    while (director.now().asSeconds() < opened_ + seconds) {
+      director.step();
+    }
+  }
+  void runFor(double seconds) const {
+    runUntil(engine::Director::instance().now().asSeconds() - opened_ + seconds);
+  }
+
+  void tap(const engine::Node& node) { bot.tap(node); }
+  // Taps and waits out the input guard the tap starts.
+  void choose(const engine::Node& node, double guardSeconds = 1.3) {
+    tap(node);
+    runFor(guardSeconds);
+  }
+  void chooseCategory(int c) { choose(*screen_->categoryThumbs[c]); }
+  void chooseTool(int t) { choose(*screen_->toolThumbs[t]); }
+  void switchMode() { choose(*screen_->modeSwitchButton, 2.1); }
+  // Scrolls the open item list so that slot k shows, then taps it.
+  void chooseSlot(int k) {
+    auto& list = screen_->isMakeupMode ? screen_->makeupItems : screen_->dressItems;
+    list.view->setContentOffset({0, -(slotOffsetFromTop(k))});
+    choose(*list.thumbs[k]);
+  }
+  static float slotOffsetFromTop(int k) {
+    // Offset that puts slot k in the middle of the list's window.
+    return 1920 - 733 - std::max(0.0f, 120.0f * static_cast<float>(k) - 300);
+  }
+
+  std::size_t played(const std::string& file) {
+    return static_cast<std::size_t>(std::ranges::count(audio().effectsPlayed(), file));
+  }
+  static int storedInt(const char* key) { return engine::settings().getInt(key); }
+
+  MakeUpDressUp& screen() const { return *screen_; }
+  engine::Automation bot;
+
+ private:
+  MakeUpDressUp* screen_ = nullptr;
+  double opened_ = 0;
+};
+
+bool lockShows(const MakeUpDressUp::ItemList& list, int k) {
+  return list.locks[k] != nullptr && list.locks[k]->isVisible();
+}
+
+struct LockCase {
+  const char* name;
+  bool videoLoaded;
+};
+
+class FreshInstallLocks : public DressUpTest, public ::testing::WithParamInterface<LockCase> {};
+
+TEST_P(FreshInstallLocks, ShowCoinPricesOnEvenSlotsAndVideoLocksOnlyWithAVideo) {
+  LockManage = GetParam().videoLoaded;
+  auto& s = open();
+  for (const auto* list : {&s.dressItems, &s.makeupItems}) {
+    for (int k = 0; k <= 4; ++k) {
+      EXPECT_FALSE(lockShows(*list, k)) << k;
+    }
+    for (int k = 5; k <= 15; k += 2) {
+      EXPECT_EQ(lockShows(*list, k), GetParam().videoLoaded) << k;
+      EXPECT_EQ(list->locks[k]->picture(), "VideoButton.png");
+    }
+    int price = 100;
+    for (int k = 6; k <= 14; k += 2, price += 50) {
+      ASSERT_TRUE(lockShows(*list, k)) << k;
+      EXPECT_EQ(list->locks[k]->picture(), "PnlCoinButton.png");
+      EXPECT_EQ(list->locks[k]->children().front()->text(), std::to_string(price));
+    }
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(DressUp, FreshInstallLocks,
+                         ::testing::Values(LockCase{"NoVideo", false}, LockCase{"Video", true}),
+                         kCaseName);
+
+TEST_F(DressUpTest, BuildsTheCharacterInItsStartLook) {
+  auto& s = open();
+  EXPECT_EQ(s.dressLayer[1]->picture(), "DP_UseItmes_1_0.png");
+  for (int c = 1; c <= 10; ++c) {
+    EXPECT_EQ(s.dressLayer[c]->isVisible(), c == 1 || c == 4) << c;
+  }
+  for (int t = 1; t <= 8; ++t) {
+    const bool starts = t == 2 || t == 4 || t == 5 || t == 6;
+    EXPECT_EQ(s.makeupLayer[t]->isVisible(), starts) << t;
+  }
+  EXPECT_EQ(s.makeupLayer[2]->picture(), "MP_UseItmes_2_0.png");
+  EXPECT_FALSE(s.frontHair->isVisible());
+  EXPECT_FALSE(s.previewButton->isVisible());
+  EXPECT_EQ(s.coinLabel->text(), "500");
+  EXPECT_EQ(s.categoryThumbs[1]->picture(), "DP_MainThumb_Select_1.png");
+  EXPECT_EQ(s.categoryThumbs[1]->opacity(), 254);
+  EXPECT_EQ(s.categoryThumbs[2]->opacity(), 255);
+  EXPECT_EQ(s.toolThumbs[1]->opacity(), 0);
+  EXPECT_FLOAT_EQ(s.character->position().x, 199);
+  EXPECT_EQ(s.timerMinutes, 2);
+  EXPECT_EQ(s.timerSeconds, 60);
+}
+
+}  // namespace
