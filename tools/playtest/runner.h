@@ -31,7 +31,8 @@ class Runner {
   // Writes a screenshot of the current frame; throws std::exception when it cannot.
   using Screenshotter = std::function<void(const std::filesystem::path& file)>;
 
-  // Throws std::exception when the store or the asset catalog cannot be read.
+  // Throws std::exception when the asset catalog cannot be read. A store file the game cannot
+  // use leaves it on a store in memory, as the game would be.
   Runner(const Options& options, std::ostream& out, std::ostream& err);
   // The same, with the audio engine the game plays through (it records what a script asks
   // about); null for a recording one.
@@ -74,6 +75,7 @@ class Runner {
   void perform(const Key& a, const Command& c);
   void perform(const Background& a, const Command& c);
   void perform(const Foreground& a, const Command& c);
+  void perform(const End& a, const Command& c);
   void perform(const Native& a, const Command& c);
   void perform(const Sdk& a, const Command& c);
   void perform(const Mark& a, const Command& c);
