@@ -16,6 +16,8 @@
 #include <string>
 #include <vector>
 
+#include "RatioReporter.h"
+#include "SyntheticScene.h"
 #include "engine/actions.h"
 #include "engine/director.h"
 #include "engine/draw_walk.h"
@@ -25,73 +27,21 @@
 
 namespace {
 
+using synthetic::kMotions;
+using synthetic::kTimerInterval;
+using synthetic::Motion;
+using synthetic::Phase;
+
 constexpr int kNodes = 500;
-constexpr int kAnimated = 200;
-constexpr int kTimers = 50;
-constexpr float kTimerInterval = 0.1f;
-
-// Each animated node loops a two-step tween; the kinds cycle with the node's index.
-struct Phase {
-  engine::Easing kind;
-  float parameter;
-  bool eased;
-};
-struct Motion {
-  float duration;
-  Phase there;
-  Phase back;
-};
-const Motion kMotions[] = {
-    {1.0f, {engine::Easing::InOut, 2, true}, {engine::Easing::InOut, 2, true}},     // move
-    {0.5f, {engine::Easing::BackOut, 0, true}, {engine::Easing::BackIn, 0, true}},  // scale
-    {0.5f, {engine::Easing::In, 0, false}, {engine::Easing::In, 0, false}},         // fade
-    {0.8f, {engine::Easing::ElasticOut, 0.3f, true}, {engine::Easing::ExponentialIn, 0, true}},
-};
-
-engine::IntervalActionPtr eased(engine::IntervalActionPtr tween, const Phase& phase) {
-  return phase.eased ? engine::Ease::create(std::move(tween), phase.kind, phase.parameter) : tween;
-}
-
-engine::ActionPtr motionFor(int index) {
-  using namespace engine;
-  const Motion& m = kMotions[index % 4];
-  switch (index % 4) {
-    case 0:
-      return RepeatForever::create(
-          Sequence::create(eased(MoveBy::create(m.duration, {50, 0}), m.there),
-                           eased(MoveBy::create(m.duration, {-50, 0}), m.back)));
-    case 1:
-      return RepeatForever::create(
-          Sequence::create(eased(ScaleTo::create(m.duration, 1.2f), m.there),
-                           eased(ScaleTo::create(m.duration, 1.0f), m.back)));
-    case 2:
-      return RepeatForever::create(
-          Sequence::create(FadeTo::create(m.duration, 100), FadeTo::create(m.duration, 255)));
-    default:
-      return RepeatForever::create(
-          Sequence::create(eased(MoveTo::create(m.duration, {300, 400}), m.there),
-                           eased(MoveTo::create(m.duration, {100, 200}), m.back)));
-  }
-}
+constexpr int kAnimated = synthetic::animatedOf(kNodes);
+constexpr int kTimers = synthetic::timedOf(kNodes);
 
 void BM_EngineFrame(benchmark::State& state) {
   auto& director = engine::Director::instance();
   director.reset();
   const auto scene = engine::Scene::create();
   std::int64_t fired = 0;
-  for (int i = 0; i < kNodes; ++i) {
-    const auto node = engine::Node::create();
-    node->setPosition(100, 200);
-    scene->addChild(node);
-    if (i < kAnimated) {
-      node->runAction(motionFor(i));
-    }
-    if (i < kTimers) {
-      // Half fire every frame, half every 0.1 s.
-      node->schedule(
-          "tick", [&fired](float) { ++fired; }, i % 2 == 0 ? 0 : kTimerInterval);
-    }
-  }
+  synthetic::populate(*scene, kNodes, fired);
   director.runWithScene(scene);
   for (auto _ : state) {
     director.step();
@@ -336,26 +286,6 @@ BENCHMARK(BM_HandWrittenWalk)
     ->Arg(10000)
     ->Unit(benchmark::kMicrosecond)
     ->Repetitions(5);
-
-// Keeps each benchmark's median time per iteration so that the ratio can be printed at the end;
-// the median of several runs shrugs off a run slowed by other work on the machine.
-class RatioReporter : public benchmark::ConsoleReporter {
- public:
-  void ReportRuns(const std::vector<Run>& runs) override {
-    for (const Run& run : runs) {
-      if (run.run_type == Run::RT_Aggregate && run.aggregate_name == "median") {
-        microseconds_[run.run_name.function_name +
-                      (run.run_name.args.empty() ? "" : "/" + run.run_name.args)] =
-            run.GetAdjustedRealTime();
-      }
-    }
-    ConsoleReporter::ReportRuns(runs);
-  }
-  const std::map<std::string, double>& microseconds() const { return microseconds_; }
-
- private:
-  std::map<std::string, double> microseconds_;
-};
 
 }  // namespace
 

@@ -105,7 +105,7 @@ bool MakeUpDressUp::init() {
 
   if (isBattleView) {
     setAnalyticsScreen("BettlePlayScreen");
-    // The battle's clock box and opponent avatar join here.
+    buildBattleClock();
   } else {
     setAnalyticsScreen("NormalPlayScreen");
   }
@@ -118,7 +118,11 @@ bool MakeUpDressUp::init() {
   buildItemPanel();
   buildMoreCoinPopup();
   buildScorePopup();
-  // The battle's remaining popups and panels join here, in battle mode.
+  if (isBattleView) {
+    buildTimePopups();
+    buildOpponentPopups();
+    buildReveal();
+  }
   buildEffects();
 
   scheduleOnce(
@@ -333,7 +337,9 @@ void MakeUpDressUp::ViewStart() {
     (*button)->runAction(slideBy({kOffstage, 0}));
   }
   infoButton->runAction(slideBy({0, -kOffstage}));
-  // The battle's clock box slides down with them.
+  if (isBattleView) {
+    slideClockBoxIn();
+  }
   itemPanel->runAction(engine::Sequence::create(
       slideBy({-kOffstage, 0}), engine::CallFunc::create([this] {
         engine::audio().playEffect("EntrySFX.mp3");

@@ -180,9 +180,137 @@ class MakeUpDressUp : public engine::Layer, public BannerlyRewardListener {
 
   // [SECTION] Battle clock and time popups: MakeUpDressUp_Clock.cpp
 
+  // A popup layer parked above the game-layer origin until it opens: a backdrop that fades in
+  // over the play and the button that closes it.
+  struct ParkedPopup {
+    std::shared_ptr<engine::Layer> layer;
+    std::shared_ptr<engine::Sprite> backdrop;
+    std::shared_ptr<engine::Sprite> button;
+  };
+
+  // The opponent's avatar and the clock box, which drop in and then start the clock.
+  void buildBattleClock();
+  // The time-up, time-complete and notice popups.
+  void buildTimePopups();
+  // One clock tick; it schedules the next one 1 s later.
+  void StartTimer();
+  // Cancels the pending tick.
+  void stopClock();
+  // The one pending tick, `seconds` from now.
+  void scheduleClockTick(float seconds);
+  // The clock box slides down to its place with the entry animation.
+  void slideClockBoxIn();
+  // The preview lifts the clock box away and stops the clock.
+  void liftClockBox();
+  // Back to styling: the clock box drops to its place and the clock ticks again 1 s later.
+  void dropClockBox();
+  void TimesUpPopupOpn();
+  // Closes the time-up popup after its video paid and runs the clock on.
+  void TimesUpPopupClose();
+  void TimesComplPopupOpn();
+  void InterPopupOpn();
+  // The submit decision of a battle.
+  void viewComplete();
+  // The clock has rung: the opponent-done badge is up.
+  bool isOpponentDone() const;
+  // Routes a touch to the open battle popup's buttons; false when none is open.
+  bool touchBattlePopups(engine::Vec2 location);
+  // Drops a time-up popup that is waiting to open.
+  void cancelTimesUpPopup();
+
+  bool isTimesUpPopupOpen = false;
+  bool isTimeCompletePopupOpen = false;
+  bool isNoticePopupOpen = false;
+  bool isWaitingForOpponent = false;
+
+  std::shared_ptr<engine::Sprite> clockBox;
+  std::shared_ptr<engine::TextLabel> clockLabel;
+  std::shared_ptr<engine::Sprite> opponentDoneBadge;
+  std::shared_ptr<engine::Sprite> opponentAvatar;
+  ParkedPopup timesUpPopup;  // its button is Submit
+  std::shared_ptr<engine::Sprite> timesUpVideoButton;
+  ParkedPopup timeCompletePopup;  // Go
+  ParkedPopup noticePopup;        // Okay
+
   // [SECTION] Battle opponent: MakeUpDressUp_Opponent.cpp
 
+  // The opponent-still-styling and opponent timing popups.
+  void buildOpponentPopups();
+  void OppDPRunnPopupOpn();
+  // Turns the screen into the battle view and brings the opponent in.
+  void BettleViewOpen();
+  // Builds the opponent with a randomly drawn look.
+  void OppositeCharCreate();
+  void OppBetlTimePopupOpn();
+  // The opponent's entrance, which starts the reveal.
+  void OppositeCharEnter();
+
+  bool isOpponentStylingPopupOpen = false;
+
+  std::shared_ptr<engine::Sprite> opponentStylingPopup;
+  std::shared_ptr<engine::Sprite> restyleButton;
+  std::shared_ptr<engine::Sprite> submitAnywayButton;
+  std::shared_ptr<engine::Sprite> opponentTimingPopup;
+  std::shared_ptr<engine::TextLabel> opponentClockLabel;  // the clock writes here too
+  std::shared_ptr<engine::Sprite> vsBadge;
+  // The opponent: the mirrored body and its layers, built by OppositeCharCreate.
+  std::shared_ptr<engine::Sprite> opponent;
+  PerTool<std::shared_ptr<engine::Sprite>> opponentMakeupLayer;
+  PerCategory<std::shared_ptr<engine::Sprite>> opponentDressLayer;
+
   // [SECTION] Battle score reveal: MakeUpDressUp_Reveal.cpp
+
+  // One side of the reveal: its point box, its score on the star panel and its tally.
+  struct RevealSide {
+    std::shared_ptr<engine::Sprite> pointBox;
+    std::shared_ptr<engine::TextLabel> pointsLabel;
+    std::shared_ptr<engine::TextLabel> scoreLabel;
+    std::shared_ptr<engine::Sprite> avatar;
+    std::array<std::shared_ptr<engine::Sprite>, 4> tallyStars;  // 1..3
+    std::array<std::shared_ptr<engine::ParticleSystem>, 4> tallyParticles;
+  };
+
+  // The star panel, the compare badge, the point boxes and the winner's flourishes.
+  void buildReveal();
+  // Reveals comparison `compareIndex`.
+  void ScoreBoxEffect();
+  // Counts a won battle and applies the level-up rule.
+  void SetUseProfileValue();
+  // The winner flourish, again every 3 s.
+  void WinEffect();
+  // The battle Next button, when the touch lands on it.
+  void touchBattleNext(engine::Vec2 location);
+  // The result popup takes over from the celebration.
+  void hideWinnerEffects();
+
+  int playerComparePoints = 0;
+  int opponentComparePoints = 0;
+  int playerCompareWins = 0;
+  int opponentCompareWins = 0;
+  std::array<int, 4> playerLayerCount{};  // per comparison 1..3
+  std::array<int, 4> opponentLayerCount{};
+  bool isBattleWon = false;
+
+  std::shared_ptr<engine::Sprite> scoreStarPanel;
+  std::shared_ptr<engine::Sprite> compareBadge;
+  RevealSide playerSide;
+  RevealSide opponentSide;
+  std::shared_ptr<engine::Sprite> charWin;
+  std::shared_ptr<engine::Sprite> charLose;
+  std::shared_ptr<engine::Sprite> winnerWord;
+  std::shared_ptr<engine::Node> winEffectHost;
+  std::shared_ptr<engine::ParticleSystem> winnerPart;
+  std::shared_ptr<engine::ParticleSystem> winnerStarParticle;
+  std::shared_ptr<engine::ParticleSystem> winCharStarParticle;
+  std::shared_ptr<engine::Sprite> nextButton;
+
+ private:
+  // Steps of a comparison, paced by the compare badge, and of the result.
+  void flipPointBoxes();
+  void flyWinningStar();
+  void advanceComparison();
+  void revealFinale();
+  void celebrate();
 
  private:
   // Build steps, in the order the build runs them.

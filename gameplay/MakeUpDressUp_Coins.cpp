@@ -2,6 +2,7 @@
 
 #include "app/GameState.h"
 #include "gameplay/DressUpLayout.h"
+#include "gameplay/DressUpParts.h"
 #include "gameplay/DressUpText.h"
 #include "gameplay/MakeUpDressUp.h"
 #include "screens/common/InputGuard.h"
@@ -17,13 +18,6 @@ constexpr int kMoreCoinsReward = 100;
 constexpr int kFlyingCoins = 25;
 // Where the coins of a more-coins grant start, in design units: the popup's big coin.
 constexpr engine::Vec2 kMoreCoinGrantStart{306, 550};
-
-engine::ActionPtr squashPress(float stepSeconds, std::function<void()> action) {
-  return engine::Sequence::create(engine::ScaleTo::create(stepSeconds, 0.98f, 1.05f),
-                                  engine::ScaleTo::create(stepSeconds, 1.05f, 0.98f),
-                                  engine::ScaleTo::create(stepSeconds, 1, 1),
-                                  engine::CallFunc::create(std::move(action)));
-}
 
 void storeCoins() {
   auto& store = engine::settings();
@@ -63,7 +57,7 @@ void MakeUpDressUp::requestScreenRewardVideo() {
 }
 
 void MakeUpDressUp::MoreCoinPopupOpn() {
-  // A battle stops its clock while the popup is open.
+  stopClock();
   isMoreCoinPopupOpen = true;
   engine::audio().playEffect("pop up Window open.mp3");
   blockInput(*background, 0.6f);
@@ -78,7 +72,9 @@ void MakeUpDressUp::MoreCoinPopupOpn() {
 }
 
 void MakeUpDressUp::closeMoreCoinPopup() {
-  // A battle's clock ticks again 1 s after the close.
+  if (isBattleView) {
+    scheduleClockTick(1);
+  }
   tapSound();
   moreCoinBackdrop->runAction(engine::FadeTo::create(0.6f, 0));
   blockInput(*background, 1.5f);
@@ -100,7 +96,8 @@ void MakeUpDressUp::touchMoreCoinVideo() {
   tapSound();
   blockInput(*background, 1.5f);
   isRewardVideoCall = true;
-  moreCoinVideoButton->runAction(squashPress(0.3f, [this] { requestScreenRewardVideo(); }));
+  moreCoinVideoButton->runAction(
+      dressup::squashPress(0.3f, [this] { requestScreenRewardVideo(); }));
 }
 
 void MakeUpDressUp::onUserEarnedReward() {
@@ -121,7 +118,11 @@ void MakeUpDressUp::HideItemParent() {
     AddMoreCoin(2 * rewardCoins);
     return;
   }
-  // A battle's time-up popup takes its 20 s here.
+  if (isTimesUpPopupOpen) {
+    // The 20 s were put on the clock when the reward was earned.
+    TimesUpPopupClose();
+    return;
+  }
   if (isRewardVideoCall) {
     AddMoreCoin(kMoreCoinsReward);
     return;
@@ -145,8 +146,12 @@ void MakeUpDressUp::AddMoreCoin(int amount) {
   isRewardVideoCall = false;
   engine::Vec2 start{kMoreCoinGrantStart.x * ViewResolutionSize.width / screenSize.width,
                      kMoreCoinGrantStart.y * ViewResolutionSize.height / screenSize.height};
-  // A battle's time-up popup starts the coins from its video button instead.
-  if (isScorePopupOpen) {
+  if (isTimesUpPopupOpen) {
+    start = timesUpVideoButton->position();
+    timesUpVideoButton->stopAllActions();
+    timesUpVideoButton->setScale(1);
+    timesUpVideoButton->setOpacity(150);
+  } else if (isScorePopupOpen) {
     start = extraCoinButton->position() + engine::Vec2{0, 100};
     extraCoinButton->stopAllActions();
     extraCoinButton->setScale(1.15f);

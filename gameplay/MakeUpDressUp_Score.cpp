@@ -77,7 +77,9 @@ void MakeUpDressUp::buildScorePopup() {
 }
 
 void MakeUpDressUp::ScorePopup() {
-  // A battle puts its winner effects away here.
+  if (isBattleView) {
+    hideWinnerEffects();
+  }
   rewardCoins = engine::randomInt(50, 100);
   auto& store = engine::settings();
   if (isBattleView) {

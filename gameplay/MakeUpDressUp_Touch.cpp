@@ -76,7 +76,9 @@ bool MakeUpDressUp::touchPopupButtons(engine::Vec2 location) {
           *infoCloseButton, 1,
           [this] {
             engine::audio().playEffect("pop up Window close.mp3");
-            // The battle clock ticks again 1 s after the close.
+            if (isBattleView) {
+              scheduleClockTick(1);
+            }
             infoPopup->runAction(engine::Sequence::create(
                 engine::EaseBackIn::create(engine::ScaleTo::create(0.8f, 0)),
                 engine::CallFunc::create([this] { isInfoPopupOpen = false; })));
@@ -85,7 +87,9 @@ bool MakeUpDressUp::touchPopupButtons(engine::Vec2 location) {
     }
     return true;
   }
-  // The battle's popups are routed here, before the more-coins popup.
+  if (touchBattlePopups(location)) {
+    return true;
+  }
   if (isMoreCoinPopupOpen) {
     if (isActiveControl(*moreCoinCloseButton) && isTouchOn(*moreCoinCloseButton, location)) {
       closeMoreCoinPopup();
@@ -107,10 +111,13 @@ bool MakeUpDressUp::touchPopupButtons(engine::Vec2 location) {
 
 void MakeUpDressUp::touchMainCases(engine::Vec2 location) {
   // The battle's Next button is tested first; the touch goes on in either case.
+  if (isBattleView) {
+    touchBattleNext(location);
+  }
   if (isPressed(*infoButton, location)) {
     tapSound();
     blockInput(*background, 1);
-    // A battle stops its clock here while the popup is open.
+    stopClock();
     quickPress(*infoButton, [this] { InformationPopOpen(); });
     return;
   }
@@ -193,7 +200,7 @@ void MakeUpDressUp::touchPreviewPanel(engine::Vec2 location) {
       hidePreviewPanel();
       if (isBattleView) {
         isBattleSubmitPressed = true;
-        // The battle decides what its submission leads to.
+        viewComplete();
       } else {
         ScorePopup();
       }
@@ -228,7 +235,9 @@ void MakeUpDressUp::InformationPopOpen() {
 void MakeUpDressUp::startPreview() {
   previewButton->setVisible(false);
   infoButton->setVisible(false);
-  // A battle lifts its clock box away and stops the clock here.
+  if (isBattleView) {
+    liftClockBox();
+  }
   for (auto* button : {&levelButton, &playGameButton, &sponsorButton, &moreGameButton,
                        &modeSwitchButton, &coinPanel}) {
     (*button)->setVisible(false);
@@ -287,7 +296,9 @@ void MakeUpDressUp::SidePanelOutside() {
 }
 
 void MakeUpDressUp::SidePanelToolVisible() {
-  // A battle brings its clock box back down and restarts the clock here.
+  if (isBattleView) {
+    dropClockBox();
+  }
   for (auto* button :
        {&infoButton, &coinPanel, &levelButton, &playGameButton, &sponsorButton, &moreGameButton}) {
     (*button)->setVisible(true);

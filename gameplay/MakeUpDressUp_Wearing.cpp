@@ -121,7 +121,9 @@ void MakeUpDressUp::onTouchEnded(const engine::Touch& touch) {
       isMoreCoinPopupOpen) {
     return;
   }
-  // A battle's time popups close this too.
+  if (isTimeCompletePopupOpen || isTimesUpPopupOpen) {
+    return;
+  }
   const engine::Vec2 end = convertToNodeSpace(touch.location);
   const engine::Vec2 moved = end - touchBeganPoint;
   if (std::hypot(moved.x, moved.y) >= kTapRadius) {

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <fstream>
-#include <regex>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -30,14 +29,15 @@ std::vector<std::string> firstCells(const std::string& text, const std::string& 
   const std::size_t end = text.find("\n#", start + heading.size() + 2);
   std::istringstream section(text.substr(start, end - start));
   std::vector<std::string> cells;
-  static const std::regex kCode("`([^`]+)`");
   for (std::string line; std::getline(section, line);) {
     if (!line.starts_with("| `")) {
       continue;
     }
     const std::string cell = line.substr(2, line.find(" |", 2) - 2);
-    for (std::sregex_iterator it(cell.begin(), cell.end(), kCode), last; it != last; ++it) {
-      cells.push_back((*it)[1]);
+    for (std::size_t open = cell.find('`'); open != std::string::npos;) {
+      const std::size_t close = cell.find('`', open + 1);
+      cells.push_back(cell.substr(open + 1, close - open - 1));
+      open = close == std::string::npos ? close : cell.find('`', close + 1);
     }
   }
   EXPECT_FALSE(cells.empty()) << heading;
@@ -55,10 +55,12 @@ TEST(PlaytestReadme, ListedOptionsAndHelpAgree) {
     listed.push_back(firstWord(cell));
     EXPECT_NE(help.find("\n  " + cell), std::string::npos) << cell << " is not in --help";
   }
-  static const std::regex kOption(R"(\n  (--[a-z]+))");
-  for (std::sregex_iterator it(help.begin(), help.end(), kOption), last; it != last; ++it) {
-    EXPECT_TRUE(std::ranges::find(listed, (*it)[1].str()) != listed.end())
-        << (*it)[1] << " is missing from the README";
+  // Options in --help start their line after two blanks.
+  for (std::size_t at = help.find("\n  --"); at != std::string::npos;
+       at = help.find("\n  --", at + 1)) {
+    const std::string option = firstWord(help.substr(at + 3));
+    EXPECT_TRUE(std::ranges::find(listed, option) != listed.end())
+        << option << " is missing from the README";
   }
 }
 

@@ -1,0 +1,33 @@
+#pragma once
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <utility>
+
+#include "platform/engine.h"
+
+// Small building blocks of the dress-up screen's files.
+namespace dressup {
+
+inline std::shared_ptr<engine::Sprite> addSprite(engine::Node& parent, const std::string& picture,
+                                                 engine::Vec2 at, int z = 0) {
+  auto sprite = engine::Sprite::create(picture);
+  sprite->setPosition(at);
+  parent.addChild(sprite, z);
+  return sprite;
+}
+
+inline void playEffect(const std::string& file, bool loop = false) {
+  engine::audio().playEffect(file, loop);
+}
+
+// The squash of a video button, three steps of `stepSeconds`; `action` runs at its end.
+inline engine::ActionPtr squashPress(float stepSeconds, std::function<void()> action) {
+  return engine::Sequence::create(engine::ScaleTo::create(stepSeconds, 0.98f, 1.05f),
+                                  engine::ScaleTo::create(stepSeconds, 1.05f, 0.98f),
+                                  engine::ScaleTo::create(stepSeconds, 1, 1),
+                                  engine::CallFunc::create(std::move(action)));
+}
+
+}  // namespace dressup
