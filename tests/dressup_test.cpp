@@ -176,7 +176,7 @@ TEST_P(ContinuePayout, BooksThePlainRewardUnlessTheDoubledOneWasPaid) {
     choose(*s.extraCoinButton, 0.7);
     earnReward();
   }
-  // Continue replaces the screen, so its reward is read while it still lives.
+  // Continue replaces the scene, and the screen goes with it.
   const int reward = s.rewardCoins;
   tap(*s.continueLabel);
   runFor(1);
