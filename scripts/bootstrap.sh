@@ -7,7 +7,7 @@ PACKAGES=(cmake make g++ pkg-config libsqlite3-dev libgtest-dev libgmock-dev lib
           xvfb xauth)
 
 # The JDK the Java host is built and run with, whatever other JDKs the machine has.
-export JAVA_HOME=/usr/lib/jvm/java-17-openjdk-amd64
+export JAVA_HOME=/usr/lib/jvm/java-17-openjdk-$(dpkg --print-architecture)
 
 ensure_packages() {
   local missing=()
