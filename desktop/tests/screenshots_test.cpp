@@ -91,10 +91,14 @@ TEST(WindowTest, PlaysToTheLevelScreenAndShowsWhatPlaytestDraws) {
   const fs::path script = kScripts / "click_play.play";
   engine::TemporaryFolder window("window-");
   engine::TemporaryFolder headless("headless-");
-  ASSERT_EQ(runIn(window.path(), "SDL_AUDIODRIVER=dummy xvfb-run -a -s '-screen 0 800x1100x24' " +
-                                     std::string(DESKTOP_GAME) +
-                                     " --device 540x960 --zoom 1 --renderer software --script '" +
-                                     script.string() + "'"),
+  // The X and D-Bus libraries SDL loads for a window keep allocations to the end, which a leak
+  // check would take for the program's; the headless run below is checked in full.
+  ASSERT_EQ(runIn(window.path(),
+                  "SDL_AUDIODRIVER=dummy ASAN_OPTIONS=detect_leaks=0 "
+                  "xvfb-run -a -s '-screen 0 800x1100x24' " +
+                      std::string(DESKTOP_GAME) +
+                      " --device 540x960 --zoom 1 --renderer software --script '" +
+                      script.string() + "'"),
             0)
       << readBytes(window / "output.txt");
   ASSERT_EQ(
