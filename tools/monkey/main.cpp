@@ -67,6 +67,8 @@ int main(int argc, char** argv) {
     std::cout << "monkey: seed " << options.seed << " failed at event " << report.events << " ("
               << report.failedEvent << "): " << report.failure << "\nreplay with --seed "
               << options.seed << " --events " << report.events << '\n';
+    if (!report.sceneAtFailure.empty())
+      std::cout << "running scene:\n" << report.sceneAtFailure;
     return 1;
   }
   std::printf("monkey: seed %u: %llu events, %.0f events/s, %.1f s of virtual time played\n",

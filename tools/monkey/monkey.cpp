@@ -149,6 +149,7 @@ class Run {
         step();
         if (std::string problem = check(); !problem.empty()) {
           report.failure = std::move(problem);
+          report.sceneAtFailure = automation_.dumpTree();
           break;
         }
         // A player whose game ended starts it again, on what the ended run left.

@@ -24,6 +24,7 @@ struct Report {
   std::map<std::string, std::uint64_t> eventsPerScreen;
   std::string failure;  // empty when every check held
   std::string failedEvent;
+  std::string sceneAtFailure;  // the running scene's tree when a check failed
 };
 
 // Plays the real game from its launch with random events drawn from the seed: taps on visible
