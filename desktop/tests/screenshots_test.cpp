@@ -91,10 +91,14 @@ TEST(WindowTest, PlaysToTheLevelScreenAndShowsWhatPlaytestDraws) {
   const fs::path script = kScripts / "click_play.play";
   engine::TemporaryFolder window("window-");
   engine::TemporaryFolder headless("headless-");
-  ASSERT_EQ(runIn(window.path(), "SDL_AUDIODRIVER=dummy xvfb-run -a -s '-screen 0 800x1100x24' " +
-                                     std::string(DESKTOP_GAME) +
-                                     " --device 540x960 --zoom 1 --renderer software --script '" +
-                                     script.string() + "'"),
+  // The X and display-driver libraries keep allocations until exit that a sanitized build would
+  // report as leaks of ours; the window's own memory is checked by the headless runs.
+  ASSERT_EQ(runIn(window.path(),
+                  "ASAN_OPTIONS=detect_leaks=0 SDL_AUDIODRIVER=dummy "
+                  "xvfb-run -a -s '-screen 0 800x1100x24' " +
+                      std::string(DESKTOP_GAME) +
+                      " --device 540x960 --zoom 1 --renderer software --script '" +
+                      script.string() + "'"),
             0)
       << readBytes(window / "output.txt");
   ASSERT_EQ(
