@@ -76,6 +76,7 @@ class FrameRenderer {
   void applyClip(const ClipState& state);
   void beginInverted(const engine::ClippingNode* node);
   void endInverted();
+  void clearConvex(const engine::Affine& toOutput, const engine::Rect& box);
   SDL_Texture* shapeTexture(Shape shape);
 
   SDL_Renderer* renderer_;
