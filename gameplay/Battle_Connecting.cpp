@@ -8,6 +8,7 @@
 #include "gameplay/MakeUpDressUp.h"
 #include "screens/common/ContentLayer.h"
 #include "screens/common/ScreenFactory.h"
+#include "screens/common/Sprites.h"
 
 namespace {
 
@@ -45,14 +46,6 @@ std::string avatarPicture(int avatar) {
 
 std::string flagPicture(int flag) {
   return "Avatar_Flag_" + std::to_string(flag) + ".png";
-}
-
-std::shared_ptr<engine::Sprite> addSprite(engine::Node& parent, const std::string& picture,
-                                          engine::Vec2 position, int z) {
-  auto sprite = engine::Sprite::create(picture);
-  sprite->setPosition(position);
-  parent.addChild(sprite, z);
-  return sprite;
 }
 
 std::shared_ptr<engine::ParticleSystem> addParticles(engine::Node& parent, const char* file,

@@ -15,6 +15,7 @@
 #include "screens/common/InputGuard.h"
 #include "screens/common/NewTag.h"
 #include "screens/common/RewardVideo.h"
+#include "screens/common/Sprites.h"
 #include "screens/common/TapSound.h"
 #include "screens/common/TouchInput.h"
 
@@ -31,14 +32,6 @@ constexpr engine::Vec2 kClosePosition{576, 889};
 constexpr float kParkedCloseOffset = 1000;
 constexpr engine::Vec2 kParkedIconFrame{-10000, -10000};
 constexpr float kIconFrameX = 80;
-
-std::shared_ptr<engine::Sprite> addSprite(engine::Node& parent, const std::string& picture,
-                                          engine::Vec2 position, int z = 0) {
-  auto sprite = engine::Sprite::create(picture);
-  sprite->setPosition(position);
-  parent.addChild(sprite, z);
-  return sprite;
-}
 
 bool isPortrait(engine::Size size) {
   return size.height > size.width;

@@ -143,4 +143,51 @@ TEST_F(DressUpTest, BuildsTheCharacterInItsStartLook) {
   EXPECT_EQ(s.timerSeconds, 60);
 }
 
+// What Continue books after the play's reward videos, whichever came first.
+struct PayoutCase {
+  const char* name;
+  bool moreCoinsVideo;  // a more-coins video paid during the styling
+  bool doubledVideo;    // the result popup's extra-coins video paid
+  int gift;             // coins the more-coins video adds
+  int rewardFactor;     // times the play's reward that ends up booked
+};
+
+class ContinuePayout : public DressUpTest, public ::testing::WithParamInterface<PayoutCase> {
+ public:
+  void earnReward() {
+    Java_org_stylegame_ads_RewardVideo_BannerlyOnUserEarnedReward();
+    runFor(4.2);
+  }
+};
+
+TEST_P(ContinuePayout, BooksThePlainRewardUnlessTheDoubledOneWasPaid) {
+  const PayoutCase& c = GetParam();
+  Java_org_stylegame_ads_RewardVideo_BannerlyOnRewardADLoaded();
+  auto& s = open();
+  if (c.moreCoinsVideo) {
+    choose(*s.coinPanel);
+    choose(*s.moreCoinVideoButton);
+    earnReward();
+    choose(*s.moreCoinCloseButton, 1.6);
+  }
+  s.ScorePopup();
+  runFor(6);
+  if (c.doubledVideo) {
+    choose(*s.extraCoinButton, 0.7);
+    earnReward();
+  }
+  tap(*s.continueLabel);
+  runFor(1);
+  const int expected = 500 + c.gift + c.rewardFactor * s.rewardCoins;
+  EXPECT_EQ(CountCoin, expected);
+  EXPECT_EQ(storedInt("MainCoin"), expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(DressUp, ContinuePayout,
+                         ::testing::Values(PayoutCase{"Plain", false, false, 0, 1},
+                                           PayoutCase{"Doubled", false, true, 0, 2},
+                                           PayoutCase{"MoreCoinsThenPlain", true, false, 100, 1},
+                                           PayoutCase{"MoreCoinsThenDoubled", true, true, 100, 2}),
+                         kCaseName);
+
 }  // namespace

@@ -1,6 +1,7 @@
 #include "screens/common/NewTag.h"
 
 #include "app/GameState.h"
+#include "screens/common/Sprites.h"
 
 namespace {
 
@@ -14,8 +15,7 @@ bool wasStarted(int level) {
 
 std::shared_ptr<engine::Sprite> createNewTag(int level) {
   auto tag = engine::Sprite::create("NewTag_1.png");
-  tag->runAction(engine::RepeatForever::create(engine::Animate::create(
-      {{"NewTag_1.png", "NewTag_2.png", "NewTag_3.png"}, kFrameSeconds, 1})));
+  animateForever(*tag, {"NewTag_1.png", "NewTag_2.png", "NewTag_3.png"}, kFrameSeconds);
   tag->setVisible(!wasStarted(level));
   return tag;
 }

@@ -16,6 +16,7 @@
 #include "screens/common/IconAd.h"
 #include "screens/common/NewTag.h"
 #include "screens/common/ScreenFactory.h"
+#include "screens/common/Sprites.h"
 #include "screens/common/TouchInput.h"
 #include "screens/meta/LevelScreen.h"
 
@@ -31,14 +32,6 @@ constexpr engine::Vec2 kProgressPlace{320, 420};
 constexpr engine::Vec2 kParkedIconFrame{-10000, -10000};
 constexpr float kLoadingFrameSeconds = 0.2f;
 constexpr float kMoreGamesScale = 1.2f;
-
-std::shared_ptr<engine::Sprite> addSprite(engine::Node& parent, const std::string& picture,
-                                          engine::Vec2 position, int z = 0) {
-  auto sprite = engine::Sprite::create(picture);
-  sprite->setPosition(position);
-  parent.addChild(sprite, z);
-  return sprite;
-}
 
 std::string percentText(float percent) {
   char text[16];
@@ -70,10 +63,10 @@ bool LoadingScreen::init() {
   content_ = createContentLayer();
   addChild(content_);
   auto loading = addSprite(*content_, "Loading_Img_1.png", {320, 680});
-  loading->runAction(engine::RepeatForever::create(engine::Animate::create(
-      {{"Loading_Img_1.png", "Loading_Img_2.png", "Loading_Img_3.png", "Loading_Img_4.png"},
-       kLoadingFrameSeconds,
-       1})));
+  animateForever(
+      *loading,
+      {"Loading_Img_1.png", "Loading_Img_2.png", "Loading_Img_3.png", "Loading_Img_4.png"},
+      kLoadingFrameSeconds);
   addProgressBar();
   addTiles();
   addPromotions();

@@ -13,19 +13,6 @@ float popupScale() {
   return (640.0f / 768.0f + 1136.0f / 1024.0f) / 2;
 }
 
-std::shared_ptr<engine::Sprite> addSprite(engine::Node& parent, const std::string& picture,
-                                          engine::Vec2 position, int localZOrder) {
-  auto sprite = engine::Sprite::create(picture);
-  sprite->setPosition(position);
-  parent.addChild(sprite, localZOrder);
-  return sprite;
-}
-
-void animateForever(engine::Sprite& sprite, std::vector<std::string> frames, float frameSeconds) {
-  sprite.runAction(
-      engine::RepeatForever::create(engine::Animate::create({std::move(frames), frameSeconds, 1})));
-}
-
 std::shared_ptr<engine::Sprite> addSpinningCoin(engine::Node& parent, engine::Vec2 position) {
   auto coin = addSprite(parent, "CoinAnimation_1.png", position);
   std::vector<std::string> frames;

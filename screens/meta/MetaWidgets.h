@@ -7,6 +7,7 @@
 #include <utility>
 
 #include "platform/engine.h"
+#include "screens/common/Sprites.h"
 
 // Pieces the level screen, its popups and the profile build alike.
 
@@ -18,13 +19,6 @@ float meanScreenScale();
 
 // The factor that fits a 768 x 1024 popup picture to the 640 x 1136 design.
 float popupScale();
-
-// A sprite of `picture` at `position` in `parent`.
-std::shared_ptr<engine::Sprite> addSprite(engine::Node& parent, const std::string& picture,
-                                          engine::Vec2 position, int localZOrder = 0);
-
-// Shows `frames` on `sprite` one after another, `frameSeconds` each, for ever.
-void animateForever(engine::Sprite& sprite, std::vector<std::string> frames, float frameSeconds);
 
 // "CoinAnimation_%d.png" for 1..6 at 0.1 s a frame, for ever.
 std::shared_ptr<engine::Sprite> addSpinningCoin(engine::Node& parent, engine::Vec2 position);

@@ -13,7 +13,7 @@
 #include "engine/audio.h"
 #include "engine/automation.h"
 #include "engine/temporary_folder.h"
-#include "host/SimHost.h"
+#include "host/Host.h"
 #include "options.h"
 #include "script.h"
 
@@ -22,11 +22,13 @@ namespace playtest {
 // A global's value as queries show it; with `component`, one side of a size.
 Value readGlobal(const GlobalEntry& entry, float engine::Size::*component = nullptr);
 
-// Runs the real game on the virtual clock with the simulated host and replays a script.
+// Runs the real game on the virtual clock with the simulated or the JVM host and replays a
+// script.
 // One per process: it installs the process's store, audio, wall clock, view and host.
 class Runner {
  public:
-  // Throws std::exception when the store or the asset catalog cannot be read.
+  // Throws std::exception when the asset catalog cannot be read. A store file the game cannot
+  // use leaves it on a store in memory, as the game would be.
   Runner(const Options& options, std::ostream& out, std::ostream& err);
   ~Runner();
   Runner(const Runner&) = delete;
@@ -55,6 +57,7 @@ class Runner {
   void perform(const Key& a, const Command& c);
   void perform(const Background& a, const Command& c);
   void perform(const Foreground& a, const Command& c);
+  void perform(const End& a, const Command& c);
   void perform(const Native& a, const Command& c);
   void perform(const Sdk& a, const Command& c);
   void perform(const Mark& a, const Command& c);
@@ -83,7 +86,7 @@ class Runner {
   std::ostream& err_;
   std::optional<engine::TemporaryFolder> temporaryStore_;
   engine::RecordingAudioEngine* audio_ = nullptr;  // owned by the engine
-  simhost::SimHost host_;
+  std::unique_ptr<simhost::Host> host_;
   engine::Automation automation_;
   std::unique_ptr<GameApplication> app_;
   Variables variables_;
