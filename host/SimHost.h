@@ -26,7 +26,7 @@ class SimHost final : public Host {
 
   // Whether the host offers a method of that name.
   static bool knowsMethod(std::string_view name);
-  bool canChangeMethods() const override { return true; }
+  bool changesMethodsAfterLaunch() const override { return true; }
   bool setMethodPresent(std::string_view name, bool present) override;
 
   void deliverReward(RewardEvent event) override;

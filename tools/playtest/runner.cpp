@@ -121,7 +121,8 @@ const Query* queryOf(const Action& action) {
 }
 
 constexpr const char* kFixedMethods =
-    "host: the JVM host's classes are as compiled; no method can be taken away or put back";
+    "host: the JVM host defines its classes at launch, so methods go missing or come back "
+    "before it";
 
 std::unique_ptr<simhost::Host> makeHost(const Options& options) {
   if (options.host == HostKind::kJvm) {
@@ -239,13 +240,13 @@ std::vector<ScriptError> Runner::check(const ParsedScript& script) const {
           } else if constexpr (std::is_same_v<T, GlobalPut>) {
             globals.push_back(action.name);
           } else if constexpr (std::is_same_v<T, HostMethodPresence>) {
-            if (!host_->canChangeMethods()) {
+            if (launched && !host_->changesMethodsAfterLaunch()) {
               errors.emplace_back(line, kFixedMethods);
             } else if (!simhost::SimHost::knowsMethod(action.method)) {
               errors.emplace_back(line, "host: the host has no method '" + action.method + "'");
             }
           } else if constexpr (std::is_same_v<T, HostOpenMode>) {
-            if (!action.mode && !host_->canChangeMethods()) {
+            if (!action.mode && launched && !host_->changesMethodsAfterLaunch()) {
               errors.emplace_back(line, kFixedMethods);
             }
           } else if constexpr (std::is_same_v<T, StorePut>) {
@@ -347,6 +348,7 @@ void Runner::perform(const GlobalPut& a, const Command& c) {
 }
 
 void Runner::perform(const Launch&, const Command&) {
+  host_->launching();
   app_ = std::make_unique<GameApplication>();
   app_->initSurfaceAttributes();
   app_->applicationDidFinishLaunching();
