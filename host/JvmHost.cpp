@@ -14,13 +14,19 @@ namespace {
 
 constexpr const char* kHostState = "org/stylegame/host/HostState";
 
+// A host without some methods has its classes defined by the host's own system class loader,
+// which leaves them out. The JVM's shared class archive does not serve a custom system loader,
+// so it is left off rather than warned about.
 std::vector<std::string> jvmOptions(const std::set<std::string>& missing) {
+  if (missing.empty()) {
+    return {};
+  }
   std::string names;
   for (const std::string& name : missing) {
     names += (names.empty() ? "" : ",") + name;
   }
   return {"-Djava.system.class.loader=org.stylegame.host.HostClassLoader",
-          "-Dorg.stylegame.host.missing=" + names};
+          "-Dorg.stylegame.host.missing=" + names, "-Xshare:off"};
 }
 
 }  // namespace

@@ -151,13 +151,19 @@ Value readGlobal(const GlobalEntry& entry, float engine::Size::*component) {
 }
 
 Runner::Runner(const Options& options, std::ostream& out, std::ostream& err)
+    : Runner(options, out, err, nullptr) {}
+
+Runner::Runner(const Options& options, std::ostream& out, std::ostream& err,
+               std::unique_ptr<engine::RecordingAudioEngine> audio)
     : out_(out), err_(err), host_(makeHost(options)) {
   if (!options.store) {
     temporaryStore_.emplace("playtest-");
   }
   engine::setSettings(engine::SettingsStore::openOrInMemory(
       options.store.value_or(temporaryStore_ ? temporaryStore_->path() / "store.db" : "")));
-  auto audio = std::make_unique<engine::RecordingAudioEngine>();
+  if (!audio) {
+    audio = std::make_unique<engine::RecordingAudioEngine>();
+  }
   audio_ = audio.get();
   engine::setAudio(std::move(audio));
   engine::setWallClock(std::make_unique<engine::VirtualWallClock>(options.nowEpochMillis));
@@ -324,9 +330,14 @@ void Runner::perform(const HostText& a, const Command& c) {
       host_->setIconAnswer(std::move(text));
       break;
     case HostText::Which::kBannerHeight:
-      host_->setBannerHeightAnswer(std::move(text));
+      setBannerHeightAnswer(std::move(text));
       break;
   }
+}
+
+void Runner::setBannerHeightAnswer(std::string text) {
+  bannerHeightAnswer_ = text;
+  host_->setBannerHeightAnswer(std::move(text));
 }
 
 void Runner::perform(const HostMethodPresence& a, const Command&) {
@@ -480,10 +491,15 @@ void Runner::perform(const Expect& a, const Command& c) {
   }
 }
 
-void Runner::perform(const Screenshot&, const Command& c) {
-  throw ScriptError(c.line,
-                    "screenshot: screenshots need the desktop renderer, and this build "
-                    "runs headless");
+void Runner::perform(const Screenshot& a, const Command& c) {
+  if (!screenshotter_) {
+    throw ScriptError(c.line, "screenshot: this runner draws no frames");
+  }
+  try {
+    screenshotter_(a.file);
+  } catch (const std::exception& error) {
+    throw ScriptError(c.line, std::string("screenshot: ") + error.what());
+  }
 }
 
 // --- Queries ---
