@@ -171,14 +171,14 @@ void GameApplication::GetBannerHeight(engine::Node* node) {
   node->setScaleY(1.0f - static_cast<float>(height) / Device_Resosultion_Height);
 }
 
-void Java_org_stylegame_app_AppActivity_soundOn() {
+void Java_org_stylegame_app_AppActivity_soundOn(JNIEnv*, jclass) {
   engine::Director::instance().tasks().post([] {
     NativeBridge::getInstance();
     restoreAudio();
   });
 }
 
-void Java_org_stylegame_app_AppActivity_soundOff() {
+void Java_org_stylegame_app_AppActivity_soundOff(JNIEnv*, jclass) {
   engine::Director::instance().tasks().post([] {
     NativeBridge::getInstance();
     muteAudio();

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <org_stylegame_app_AppActivity.h>
+
 #include "platform/engine.h"
 
 // The application object the engine drives: launch, background and foreground.
@@ -25,10 +27,13 @@ class GameApplication : public engine::Application {
   static void GetBannerHeight(engine::Node* node);
 };
 
-// The host activity mutes and unmutes the game through these native methods, named by the
-// host's rule for the native methods of product::kHostActivityClassPath. The host may call
-// them on any thread; the work is handed to the main thread and runs at the next frame.
-extern "C" {
-void Java_org_stylegame_app_AppActivity_soundOn();
-void Java_org_stylegame_app_AppActivity_soundOff();
+// The host activity (product::kHostActivityClassPath) mutes and unmutes the game through its
+// natives soundOn and soundOff, declared from that class by javac. The host may call them on
+// any thread; the work is handed to the main thread and runs at the next frame. A host in C++
+// calls them by the same names without the JNI arguments, which they do not use.
+inline void Java_org_stylegame_app_AppActivity_soundOn() {
+  Java_org_stylegame_app_AppActivity_soundOn(nullptr, nullptr);
+}
+inline void Java_org_stylegame_app_AppActivity_soundOff() {
+  Java_org_stylegame_app_AppActivity_soundOff(nullptr, nullptr);
 }

@@ -130,17 +130,17 @@ void viewScale(engine::Node* node) {
       engine::CallFunc::create([node] { GameApplication::GetBannerHeight(node); }))));
 }
 
-void Java_org_stylegame_ads_RewardVideo_BannerlyOnRewardADLoaded() {
+void Java_org_stylegame_ads_RewardVideo_BannerlyOnRewardADLoaded(JNIEnv*, jclass) {
   postToMainThread([] {
     LockManage = true;
     callRegisteredListener(&BannerlyRewardListener::onRewardAdLoaded);
   });
 }
 
-void Java_org_stylegame_ads_RewardVideo_BannerlyOnRewardAdFailedToLoad() {
+void Java_org_stylegame_ads_RewardVideo_BannerlyOnRewardAdFailedToLoad(JNIEnv*, jclass) {
   postToMainThread([] { callRegisteredListener(&BannerlyRewardListener::onRewardAdFailedToLoad); });
 }
 
-void Java_org_stylegame_ads_RewardVideo_BannerlyOnUserEarnedReward() {
+void Java_org_stylegame_ads_RewardVideo_BannerlyOnUserEarnedReward(JNIEnv*, jclass) {
   postToMainThread([] { callRegisteredListener(&BannerlyRewardListener::onUserEarnedReward); });
 }

@@ -1,12 +1,12 @@
 #include "host/SimHost.h"
 
 #include <algorithm>
-#include <memory>
 #include <thread>
 
+#include "app/GameApplication.h"
 #include "app/ProductSettings.h"
 #include "bridge/Bannerly.h"
-#include "engine/application.h"
+#include "engine/host_calls.h"
 
 namespace simhost {
 
@@ -67,17 +67,9 @@ SimHost::SimHost() : hostLogStart_(engine::hostCalls().log().size()) {
   for (std::size_t i = 0; i < std::size(kMethods); ++i) {
     registerMethod(i);
   }
-  auto analytics = std::make_unique<RecordingAnalytics>();
-  analytics_ = analytics.get();
-  platform::setAnalytics(std::move(analytics));
-  engine::setUrlHandler([this](const std::string& url) {
-    urls_.push_back({engine::hostCalls().log().size(), url});
-  });
 }
 
 SimHost::~SimHost() {
-  engine::setUrlHandler({});
-  platform::setAnalytics(nullptr);
   for (const MethodEntry& entry : kMethods) {
     engine::hostCalls().unregisterMethod(idOf(entry));
   }
@@ -142,17 +134,19 @@ void SimHost::deliverReward(RewardEvent event) {
   sdkThread.join();
 }
 
-std::vector<std::string> SimHost::calls() const {
+void SimHost::setGameSound(bool on) {
+  if (on) {
+    Java_org_stylegame_app_AppActivity_soundOn();
+  } else {
+    Java_org_stylegame_app_AppActivity_soundOff();
+  }
+}
+
+std::vector<std::string> SimHost::hostCalls() const {
   const std::vector<engine::HostCalls::Call> log = engine::hostCalls().log();
   std::vector<std::string> calls;
-  auto url = urls_.begin();
-  for (std::size_t i = hostLogStart_; i <= log.size(); ++i) {
-    for (; url != urls_.end() && url->hostCallsBefore == i; ++url) {
-      calls.push_back("openURL(" + url->url + ")");
-    }
-    if (i < log.size()) {
-      calls.push_back(log[i].method.name + "(" + engine::formatHostArgs(log[i].args) + ")");
-    }
+  for (std::size_t i = hostLogStart_; i < log.size(); ++i) {
+    calls.push_back(log[i].method.name + "(" + engine::formatHostArgs(log[i].args) + ")");
   }
   return calls;
 }

@@ -1,19 +1,37 @@
 #include "platform/host.h"
 
+#include <utility>
 #include <variant>
 
 namespace platform {
 
 namespace {
 
+class RegistryBackend final : public HostBackend {
+ public:
+  std::optional<engine::HostResult> call(const engine::HostMethodId& method,
+                                         const std::vector<engine::HostArg>& args) override {
+    return engine::hostCalls().call(method, args);
+  }
+};
+
+std::unique_ptr<HostBackend>& backendSlot() {
+  static std::unique_ptr<HostBackend> backend = std::make_unique<RegistryBackend>();
+  return backend;
+}
+
 std::optional<engine::HostResult> call(std::string_view classPath, std::string_view name,
                                        std::string_view signature,
                                        const std::vector<engine::HostArg>& args) {
-  return engine::hostCalls().call(
-      {std::string(classPath), std::string(name), std::string(signature)}, args);
+  return backendSlot()->call({std::string(classPath), std::string(name), std::string(signature)},
+                             args);
 }
 
 }  // namespace
+
+void setHostBackend(std::unique_ptr<HostBackend> backend) {
+  backendSlot() = backend ? std::move(backend) : std::make_unique<RegistryBackend>();
+}
 
 void callHostMethod(std::string_view classPath, std::string_view name, std::string_view signature,
                     const std::vector<engine::HostArg>& args) {

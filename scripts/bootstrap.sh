@@ -1,7 +1,11 @@
 # Shared by run.sh and test.sh: installs what the build needs and builds a tree.
 # Sourced, not run.
 
-PACKAGES=(cmake make g++ pkg-config libsqlite3-dev libgtest-dev libgmock-dev libbenchmark-dev)
+PACKAGES=(cmake make g++ pkg-config libsqlite3-dev libgtest-dev libgmock-dev libbenchmark-dev
+          openjdk-17-jdk-headless)
+
+# The JDK the Java host is built and run with, whatever other JDKs the machine has.
+export JAVA_HOME=/usr/lib/jvm/java-17-openjdk-amd64
 
 ensure_packages() {
   local missing=()
@@ -25,7 +29,7 @@ build_tree() {
   mkdir -p "$dir"
   local log="$dir/build.log"
   echo "Building $(basename "$dir")/ ..."
-  if ! { cmake -S "$ROOT" -B "$dir" -DCMAKE_BUILD_TYPE=RelWithDebInfo "$@" &&
+  if ! { cmake -S "$ROOT" -B "$dir" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DJAVA_HOME="$JAVA_HOME" "$@" &&
          cmake --build "$dir" -j"$(nproc)"; } >"$log" 2>&1; then
     cat "$log"
     echo "Build failed; the output above is also in $log" >&2

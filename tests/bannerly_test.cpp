@@ -188,9 +188,10 @@ void fromSdkThread(const std::vector<void (*)()>& callbacks) {
   }).join();
 }
 
-constexpr auto kLoaded = &Java_org_stylegame_ads_RewardVideo_BannerlyOnRewardADLoaded;
-constexpr auto kFailed = &Java_org_stylegame_ads_RewardVideo_BannerlyOnRewardAdFailedToLoad;
-constexpr auto kEarned = &Java_org_stylegame_ads_RewardVideo_BannerlyOnUserEarnedReward;
+using EntryPoint = void (*)();
+constexpr EntryPoint kLoaded = &Java_org_stylegame_ads_RewardVideo_BannerlyOnRewardADLoaded;
+constexpr EntryPoint kFailed = &Java_org_stylegame_ads_RewardVideo_BannerlyOnRewardAdFailedToLoad;
+constexpr EntryPoint kEarned = &Java_org_stylegame_ads_RewardVideo_BannerlyOnUserEarnedReward;
 
 class RewardVideoTest : public GameTest {
  protected:

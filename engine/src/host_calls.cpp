@@ -78,21 +78,6 @@ void reportMisfit(const HostMethodId& id, const std::string& problem) {
   std::cerr << "host call " << describe(id) << ": " << problem << "; call ignored\n";
 }
 
-// Empty when the arguments fit, otherwise what is wrong with them.
-std::string argumentMisfit(const ParsedSignature& signature, const std::vector<HostArg>& args) {
-  if (args.size() != signature.args.size()) {
-    return "takes " + std::to_string(signature.args.size()) + " argument(s), got " +
-           std::to_string(args.size());
-  }
-  for (std::size_t i = 0; i < args.size(); ++i) {
-    if (kindOfType(signature.args[i]) != kindOfArg(args[i])) {
-      return "argument " + std::to_string(i + 1) + " must be of type " + signature.args[i] +
-             ", got " + (kindOfArg(args[i]) == ValueKind::kInt ? "an int" : "a text");
-    }
-  }
-  return {};
-}
-
 }  // namespace
 
 std::optional<ParsedSignature> parseSignature(const std::string& signature) {
@@ -123,6 +108,20 @@ std::optional<ParsedSignature> parseSignature(const std::string& signature) {
   }
   parsed.result = result;
   return parsed;
+}
+
+std::string argumentMisfit(const ParsedSignature& signature, const std::vector<HostArg>& args) {
+  if (args.size() != signature.args.size()) {
+    return "takes " + std::to_string(signature.args.size()) + " argument(s), got " +
+           std::to_string(args.size());
+  }
+  for (std::size_t i = 0; i < args.size(); ++i) {
+    if (kindOfType(signature.args[i]) != kindOfArg(args[i])) {
+      return "argument " + std::to_string(i + 1) + " must be of type " + signature.args[i] +
+             ", got " + (kindOfArg(args[i]) == ValueKind::kInt ? "an int" : "a text");
+    }
+  }
+  return {};
 }
 
 std::string formatHostArgs(const std::vector<HostArg>& args) {

@@ -14,6 +14,7 @@
 #include "screens/common/ContentLayer.h"
 #include "screens/common/IconAd.h"
 #include "screens/common/InputGuard.h"
+#include "screens/common/NewTag.h"
 #include "screens/common/PressBounce.h"
 #include "screens/common/ScreenFactory.h"
 #include "screens/common/TapSound.h"
@@ -93,7 +94,7 @@ bool LevelScreen::init() {
                                    wobbleCandidate(*shareButton, WobbleKind::kJelly),
                                    wobbleCandidate(*iconAdFrame, WobbleKind::kPulse)});
   listenForTouches(*this, [this](const engine::Touch& touch) { onTouchBegan(touch); });
-  engine::Director::instance().eventDispatcher().setEnabled(true);
+  enableInput(true);
   return true;
 }
 
@@ -127,11 +128,10 @@ void LevelScreen::buildLevelCards() {
     auto& card = levelCards[level];
     card = addSprite(*contentLayer, numbered("LevelScreenLevel_", level), kCardPositions[level]);
     auto& tag = newTags[level];
-    tag = addSprite(*card, "NewTag_1.png", {66, 266});
+    tag = createNewTag(level);
+    tag->setPosition(66, 266);
     tag->setScale(1);
-    tag->setVisible(LevelValue[level] < 1);
-    // The tag animates whether it shows or not.
-    animateForever(*tag, {"NewTag_1.png", "NewTag_2.png", "NewTag_3.png"}, 0.16f);
+    card->addChild(tag);
   }
 }
 

@@ -1,7 +1,5 @@
 #pragma once
 
-#include <string_view>
-
 #include "bridge/Bannerly.h"
 #include "platform/engine.h"
 
@@ -9,7 +7,6 @@
 // reward listener, polls for the payment and grants it on the level screen. Draws nothing.
 class SettingPanel : public engine::Layer, public BannerlyRewardListener {
  public:
-  static constexpr std::string_view kClassName = "SettingPanel";
   bool init();
 
   void callRewardVideo();

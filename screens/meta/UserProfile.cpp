@@ -94,11 +94,8 @@ bool UserProfile::init() {
   addBottomMask(*this);
   listenForTouches(*this, [this](const engine::Touch& touch) { onTouchBegan(touch); });
   // Keys are heard but do nothing, the back key included.
-  auto keys = std::make_shared<engine::KeyboardListener>();
-  keys->onReleased = [](int /*keyCode*/) {};
-  auto& events = engine::Director::instance().eventDispatcher();
-  events.addKeyboardListener(std::move(keys), *this);
-  events.setEnabled(true);
+  listenForKeys(*this, [](int /*keyCode*/) {});
+  enableInput(true);
   return true;
 }
 

@@ -31,8 +31,9 @@ std::string readScript(const std::string& path) {
 
 int main(int argc, char** argv) {
   try {
-    const playtest::Options options =
+    playtest::Options options =
         playtest::parseOptions({argv + 1, argv + argc}, PLAYTEST_DEFAULT_ASSETS);
+    options.hostClassPath = PLAYTEST_HOST_CLASSPATH;
     switch (options.mode) {
       case playtest::Mode::kHelp:
         std::cout << playtest::help();

@@ -36,6 +36,16 @@ std::int64_t parseNow(const std::string& text) {
   return *millis;
 }
 
+HostKind parseHost(const std::string& text) {
+  if (text == "sim") {
+    return HostKind::kSimulated;
+  }
+  if (text == "jvm") {
+    return HostKind::kJvm;
+  }
+  throw UsageError("--host wants sim or jvm; got '" + text + "'");
+}
+
 Mode parseList(const std::string& text) {
   if (text == "globals") {
     return Mode::kListGlobals;
@@ -75,6 +85,8 @@ Options parseOptions(const std::vector<std::string>& args,
         now = value;
       } else if (arg == "--assets") {
         options.assets = value;
+      } else if (arg == "--host") {
+        options.host = parseHost(value);
       } else if (arg == "--list") {
         options.mode = parseList(value);
       } else {
@@ -99,7 +111,7 @@ Options parseOptions(const std::vector<std::string>& args,
 
 std::string usage() {
   return "usage: playtest [--window WxH] [--store FILE] [--seed N] "
-         "[--now \"YYYY-MM-DD HH:MM:SS\"] [--assets DIR] SCRIPT|-\n"
+         "[--now \"YYYY-MM-DD HH:MM:SS\"] [--assets DIR] [--host sim|jvm] SCRIPT|-\n"
          "       playtest --list globals|keys\n"
          "       playtest --help\n";
 }
@@ -118,6 +130,8 @@ options:
   --now "YYYY-MM-DD HH:MM:SS"      local wall-clock time at the start (default )") +
          kDefaultNow + R"()
   --assets DIR                     asset folder with catalog.txt (default: the repository's assets/)
+  --host HOST                      who answers host calls: sim, the C++ simulated host (default),
+                                   or jvm, the Java host in a JVM created in the process, over JNI
   --list globals                   prints every game global: name, type, start value, meaning
   --list keys                      prints every stored key: key, type, when the launch writes it,
                                    the value it writes, meaning

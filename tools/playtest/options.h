@@ -19,6 +19,9 @@ class UsageError : public std::runtime_error {
 
 inline constexpr const char* kDefaultNow = "2025-06-15 10:00:00";
 
+// Who answers the game's host calls: the C++ simulated host, or the Java host in a JVM.
+enum class HostKind { kSimulated, kJvm };
+
 // What the command line asks for: a run, the usage, or a reference list.
 enum class Mode { kRun, kHelp, kListGlobals, kListKeys };
 
@@ -29,7 +32,9 @@ struct Options {
   std::uint32_t seed = 1;
   std::int64_t nowEpochMillis = 0;  // the local wall clock at the start
   std::filesystem::path assets;
-  std::string script;  // a file, or "-" for standard input
+  HostKind host = HostKind::kSimulated;
+  std::string hostClassPath;  // the Java host's classes, for the JVM host; set by the program
+  std::string script;         // a file, or "-" for standard input
 };
 
 // Reads `playtest [options] SCRIPT`, `playtest --help` or `playtest --list globals|keys`;

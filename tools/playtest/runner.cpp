@@ -15,6 +15,8 @@
 #include "engine/scene.h"
 #include "engine/settings_store.h"
 #include "engine/wall_clock.h"
+#include "host/JvmHost.h"
+#include "host/SimHost.h"
 
 namespace playtest {
 
@@ -118,6 +120,16 @@ const Query* queryOf(const Action& action) {
   return nullptr;
 }
 
+constexpr const char* kFixedMethods =
+    "host: the JVM host's classes are as compiled; no method can be taken away or put back";
+
+std::unique_ptr<simhost::Host> makeHost(const Options& options) {
+  if (options.host == HostKind::kJvm) {
+    return std::make_unique<simhost::JvmHost>(options.hostClassPath);
+  }
+  return std::make_unique<simhost::SimHost>();
+}
+
 }  // namespace
 
 Value readGlobal(const GlobalEntry& entry, float engine::Size::*component) {
@@ -138,7 +150,7 @@ Value readGlobal(const GlobalEntry& entry, float engine::Size::*component) {
 }
 
 Runner::Runner(const Options& options, std::ostream& out, std::ostream& err)
-    : out_(out), err_(err) {
+    : out_(out), err_(err), host_(makeHost(options)) {
   if (!options.store) {
     temporaryStore_.emplace("playtest-");
   }
@@ -225,8 +237,14 @@ std::vector<ScriptError> Runner::check(const ParsedScript& script) const {
           } else if constexpr (std::is_same_v<T, GlobalPut>) {
             globals.push_back(action.name);
           } else if constexpr (std::is_same_v<T, HostMethodPresence>) {
-            if (!simhost::SimHost::knowsMethod(action.method)) {
+            if (!host_->canChangeMethods()) {
+              errors.emplace_back(line, kFixedMethods);
+            } else if (!simhost::SimHost::knowsMethod(action.method)) {
               errors.emplace_back(line, "host: the host has no method '" + action.method + "'");
+            }
+          } else if constexpr (std::is_same_v<T, HostOpenMode>) {
+            if (!action.mode && !host_->canChangeMethods()) {
+              errors.emplace_back(line, kFixedMethods);
             }
           } else if constexpr (std::is_same_v<T, StorePut>) {
             if (launched) {
@@ -275,9 +293,9 @@ void Runner::execute(const Command& command) {
 
 void Runner::perform(const HostOpenMode& a, const Command&) {
   if (a.mode) {
-    host_.setOpenMode(*a.mode);
+    host_->setOpenMode(*a.mode);
   } else {
-    host_.setMethodPresent("isOpenFromList", false);
+    host_->setMethodPresent("isOpenFromList", false);
   }
 }
 
@@ -285,19 +303,19 @@ void Runner::perform(const HostText& a, const Command& c) {
   std::string text = expand(a.text, variables_, c.line);
   switch (a.which) {
     case HostText::Which::kInterstitial:
-      host_.setInterstitialAnswer(std::move(text));
+      host_->setInterstitialAnswer(std::move(text));
       break;
     case HostText::Which::kIcon:
-      host_.setIconAnswer(std::move(text));
+      host_->setIconAnswer(std::move(text));
       break;
     case HostText::Which::kBannerHeight:
-      host_.setBannerHeightAnswer(std::move(text));
+      host_->setBannerHeightAnswer(std::move(text));
       break;
   }
 }
 
 void Runner::perform(const HostMethodPresence& a, const Command&) {
-  host_.setMethodPresent(a.method, a.present);
+  host_->setMethodPresent(a.method, a.present);
 }
 
 void Runner::perform(const StorePut& a, const Command& c) {
@@ -396,31 +414,27 @@ void Runner::perform(const Foreground&, const Command&) {
 }
 
 void Runner::perform(const Native& a, const Command&) {
-  if (a.soundOn) {
-    Java_org_stylegame_app_AppActivity_soundOn();
-  } else {
-    Java_org_stylegame_app_AppActivity_soundOff();
-  }
+  host_->setGameSound(a.soundOn);
 }
 
 void Runner::perform(const Sdk& a, const Command&) {
   switch (a.event) {
     case Sdk::Event::kRewardLoaded:
-      host_.deliverReward(simhost::RewardEvent::kLoaded);
+      host_->deliverReward(simhost::RewardEvent::kLoaded);
       break;
     case Sdk::Event::kRewardFailed:
-      host_.deliverReward(simhost::RewardEvent::kFailedToLoad);
+      host_->deliverReward(simhost::RewardEvent::kFailedToLoad);
       break;
     case Sdk::Event::kRewardEarned:
-      host_.deliverReward(simhost::RewardEvent::kEarned);
+      host_->deliverReward(simhost::RewardEvent::kEarned);
       break;
   }
 }
 
 void Runner::perform(const Mark&, const Command&) {
-  callsMark_ = host_.calls().size();
+  callsMark_ = host_->calls().size();
   effectsMark_ = audio_->effectsPlayed().size();
-  analyticsMark_ = host_.analytics().events().size();
+  analyticsMark_ = host_->analytics().events().size();
 }
 
 void Runner::perform(const Print& a, const Command& c) {
@@ -520,13 +534,13 @@ Value Runner::evaluate(const Query& query, int line) const {
     case QueryKind::kEffectsVolume:
       return static_cast<double>(audio_->effectsVolume());
     case QueryKind::kScreenName: {
-      const std::string& name = host_.analytics().screenName();
+      const std::string& name = host_->analytics().screenName();
       return name.empty() ? "none" : name;
     }
     case QueryKind::kViewPolicy:
       return policyName(director().activeView().policy());
     case QueryKind::kAnalytics: {
-      const auto& events = host_.analytics().events();
+      const auto& events = host_->analytics().events();
       return join({events.begin() + static_cast<std::ptrdiff_t>(analyticsMark_), events.end()},
                   "\n");
     }
@@ -601,7 +615,7 @@ void Runner::setGlobal(const std::string& name, const std::string& value, int li
 }
 
 std::vector<std::string> Runner::callsSinceMark() const {
-  std::vector<std::string> calls = host_.calls();
+  std::vector<std::string> calls = host_->calls();
   calls.erase(calls.begin(), calls.begin() + static_cast<std::ptrdiff_t>(callsMark_));
   return calls;
 }

@@ -13,7 +13,7 @@
 #include "engine/audio.h"
 #include "engine/automation.h"
 #include "engine/temporary_folder.h"
-#include "host/SimHost.h"
+#include "host/Host.h"
 #include "options.h"
 #include "script.h"
 
@@ -22,7 +22,8 @@ namespace playtest {
 // A global's value as queries show it; with `component`, one side of a size.
 Value readGlobal(const GlobalEntry& entry, float engine::Size::*component = nullptr);
 
-// Runs the real game on the virtual clock with the simulated host and replays a script.
+// Runs the real game on the virtual clock with the simulated or the JVM host and replays a
+// script.
 // One per process: it installs the process's store, audio, wall clock, view and host.
 class Runner {
  public:
@@ -83,7 +84,7 @@ class Runner {
   std::ostream& err_;
   std::optional<engine::TemporaryFolder> temporaryStore_;
   engine::RecordingAudioEngine* audio_ = nullptr;  // owned by the engine
-  simhost::SimHost host_;
+  std::unique_ptr<simhost::Host> host_;
   engine::Automation automation_;
   std::unique_ptr<GameApplication> app_;
   Variables variables_;

@@ -91,6 +91,8 @@ class HostCallRecorder {
 };
 
 std::optional<ParsedSignature> parseSignature(const std::string& signature);
+// Empty when the arguments fit the signature, otherwise what is wrong with them.
+std::string argumentMisfit(const ParsedSignature& signature, const std::vector<HostArg>& args);
 // A call's arguments as text, "1,2,3,4" or "hello".
 std::string formatHostArgs(const std::vector<HostArg>& args);
 
