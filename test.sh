@@ -2,16 +2,25 @@
 # Installs what is missing, builds, and runs every test.
 #   ./test.sh             the normal tree (build/)
 #   ./test.sh --sanitize  a second tree with AddressSanitizer and UBSan (build-sanitize/)
+#   ./test.sh --threads   a third tree with ThreadSanitizer (build-threads/), running the tests
+#                         in which SDK callbacks come from threads of their own
 set -euo pipefail
 ROOT="$(cd "$(dirname "$0")" && pwd)"
 source "$ROOT/scripts/bootstrap.sh"
 
 ensure_packages
+filter=()
 if [ "${1:-}" = "--sanitize" ]; then
   dir="$ROOT/build-sanitize"
   build_tree "$dir" -DGAME_SANITIZE=ON -DGAME_BENCHMARKS=OFF
+elif [ "${1:-}" = "--threads" ]; then
+  dir="$ROOT/build-threads"
+  build_tree "$dir" -DGAME_THREAD_SANITIZE=ON -DGAME_BENCHMARKS=OFF
+  # The SDK-thread stress, the tests of the bridge, task queue, store and host that cross
+  # threads, and every scenario script (the runner delivers SDK callbacks from a thread).
+  filter=(-R '^(SdkThreadStress|RewardVideo|TaskQueue|SettingsStoreThreads|SimHost|play)[A-Za-z]*\.')
 else
   dir="$ROOT/build"
   build_tree "$dir"
 fi
-ctest --test-dir "$dir" --output-on-failure -j"$(nproc)"
+ctest --test-dir "$dir" --output-on-failure -j"$(nproc)" "${filter[@]}"

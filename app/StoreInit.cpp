@@ -10,24 +10,28 @@ namespace {
 
 constexpr int kDefaultAdSpacingSeconds = 60;
 
-// Runs once per installation: the first-launch audio and ad switches.
+// Runs once per installation: the first-launch audio and ad switches. The gate and the
+// settings it guards are flushed together, so a launch killed half-way leaves either none of
+// them (and the next launch writes them) or all of them.
 void writeFirstLaunchSettings() {
-  if (NativeBridge::GetKeystashBool("isGameLaunchFirstTime1")) {
+  auto& store = engine::settings();
+  if (store.getBool("isGameLaunchFirstTime1")) {
     return;
   }
-  NativeBridge::SetKeystashBool("isGamePlayFirstTime", true);
-  NativeBridge::SetKeystashBool("isGamePlayFirstTimeStart", true);
-  NativeBridge::SetKeystashBool("isGameLaunchFirstTime1", true);
+  store.setBool("isGamePlayFirstTime", true);
+  store.setBool("isGamePlayFirstTimeStart", true);
+  store.setBool("isGameLaunchFirstTime1", true);
   isSpinEnable = true;
-  NativeBridge::SetKeystashBool("isSpinEnable", true);
-  NativeBridge::SetKeystashBool("IsRivewDone", false);
-  NativeBridge::SetKeystashInt("PrvDate", CurrentDate);
-  NativeBridge::SetKeystashFloat("SFXSound", 0.7f);
-  NativeBridge::SetKeystashFloat("MusicSound", 0.1f);
-  NativeBridge::SetKeystashBool("isMusicOn", true);
-  NativeBridge::SetKeystashBool("isSoundOn", true);
+  store.setBool("isSpinEnable", true);
+  store.setBool("IsRivewDone", false);
+  store.setInt("PrvDate", CurrentDate);
+  store.setFloat("SFXSound", 0.7f);
+  store.setFloat("MusicSound", 0.1f);
+  store.setBool("isMusicOn", true);
+  store.setBool("isSoundOn", true);
   isAdmobEnable = true;
-  NativeBridge::SetKeystashBool("isAdmobEnable", true);
+  store.setBool("isAdmobEnable", true);
+  store.flush();
 }
 
 void loadProfile() {

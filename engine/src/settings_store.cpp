@@ -2,17 +2,20 @@
 
 #include <fcntl.h>
 #include <sqlite3.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <bit>
 #include <cerrno>
+#include <charconv>
+#include <cmath>
 #include <cstdio>
 #include <cstring>
-#include <fstream>
 #include <iostream>
 #include <limits>
 #include <stdexcept>
 #include <system_error>
+#include <type_traits>
 #include <utility>
 
 namespace engine {
@@ -32,6 +35,9 @@ constexpr const char* kCreateTable =
     "key TEXT PRIMARY KEY NOT NULL, "
     "type INTEGER NOT NULL CHECK(type BETWEEN 0 AND 3), "
     "value NOT NULL) WITHOUT ROWID";
+// Rows that could not be read, kept with why; created only when a first one is found.
+constexpr const char* kCreateSetAside =
+    "CREATE TABLE IF NOT EXISTS kv_set_aside(key NOT NULL, type, value, reason TEXT NOT NULL)";
 constexpr const char* kUpsert =
     "INSERT INTO kv(key, type, value) VALUES(?1, ?2, ?3) "
     "ON CONFLICT(key) DO UPDATE SET type = excluded.type, value = excluded.value";
@@ -259,28 +265,89 @@ StoredValue decodeValue(sqlite3_stmt* row, const std::string& key) {
   }
 }
 
-ValueMap loadRows(sqlite3* db) {
+// A row that cannot be read as a value: it is set aside on its own, so one bad key does not
+// cost the player every other value.
+struct BadRow {
+  std::string key;  // as shown in reports
+  struct ValueFree {
+    void operator()(sqlite3_value* value) const noexcept { sqlite3_value_free(value); }
+  };
+  using StoredKey = std::unique_ptr<sqlite3_value, ValueFree>;
+  StoredKey storedKey;  // the key column exactly as stored
+  std::string reason;
+};
+
+struct LoadedRows {
   ValueMap values;
+  std::vector<BadRow> bad;
+};
+
+LoadedRows loadRows(sqlite3* db) {
+  LoadedRows loaded;
   Statement statement = prepare(db, "SELECT key, type, value FROM kv");
   int rc = SQLITE_ROW;
   while ((rc = sqlite3_step(statement.get())) == SQLITE_ROW) {
-    if (sqlite3_column_type(statement.get(), 0) != SQLITE_TEXT) {
-      throw NotAStore("a key that is not text");
-    }
     const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(statement.get(), 0));
     const int size = sqlite3_column_bytes(statement.get(), 0);
-    std::string key(text, static_cast<std::size_t>(size));
-    StoredValue value = decodeValue(statement.get(), key);
-    values.emplace(std::move(key), std::move(value));
+    std::string key(text != nullptr ? text : "", static_cast<std::size_t>(size));
+    try {
+      if (sqlite3_column_type(statement.get(), 0) != SQLITE_TEXT)
+        throw NotAStore("a key that is not text");
+      StoredValue value = decodeValue(statement.get(), key);
+      loaded.values.emplace(std::move(key), std::move(value));
+    } catch (const NotAStore& error) {
+      BadRow row{std::move(key),
+                 BadRow::StoredKey(sqlite3_value_dup(sqlite3_column_value(statement.get(), 0))),
+                 error.what()};
+      if (!row.storedKey)
+        fail(db, SQLITE_NOMEM, "keeping an unreadable key");
+      loaded.bad.push_back(std::move(row));
+    }
   }
   if (rc != SQLITE_DONE)
     fail(db, rc, "reading the stored values");
-  return values;
+  return loaded;
+}
+
+// Moves the unreadable rows, bytes as they are, into a table of their own in one transaction,
+// so that they are reported once and stay there for whoever wants to look at them.
+void setRowsAside(sqlite3* db, const std::vector<BadRow>& rows) {
+  if (rows.empty())
+    return;
+  exec(db, "BEGIN IMMEDIATE");
+  try {
+    exec(db, kCreateSetAside);
+    Statement copy = prepare(db,
+                             "INSERT INTO kv_set_aside(key, type, value, reason) "
+                             "SELECT key, type, value, ?2 FROM kv WHERE key = ?1");
+    Statement remove = prepare(db, "DELETE FROM kv WHERE key = ?1");
+    for (const BadRow& row : rows) {
+      for (sqlite3_stmt* statement : {copy.get(), remove.get()}) {
+        StatementUse use(statement);
+        int rc = sqlite3_bind_value(statement, 1, row.storedKey.get());
+        if (rc == SQLITE_OK && statement == copy.get()) {
+          rc = sqlite3_bind_text(statement, 2, row.reason.data(),
+                                 static_cast<int>(row.reason.size()), SQLITE_STATIC);
+        }
+        if (rc != SQLITE_OK)
+          fail(db, rc, "binding \"" + row.key + "\"");
+        rc = sqlite3_step(statement);
+        if (rc != SQLITE_DONE)
+          fail(db, rc, "setting \"" + row.key + "\" aside");
+      }
+    }
+    exec(db, "COMMIT");
+  } catch (...) {
+    if (sqlite3_get_autocommit(db) == 0)
+      sqlite3_exec(db, "ROLLBACK", nullptr, nullptr, nullptr);
+    throw;
+  }
 }
 
 // Checks that the open database is one of our stores (or a still-empty database, which it
-// then makes one), and loads it. Throws SqliteError or NotAStore.
-ValueMap checkAndLoad(sqlite3* db) {
+// then makes one), and loads it, setting aside the rows it cannot read. Throws SqliteError or
+// NotAStore.
+LoadedRows checkAndLoad(sqlite3* db) {
   // Any read of a file that is no database fails here with SQLITE_NOTADB.
   const std::string check = queryText(db, "PRAGMA quick_check");
   if (check != "ok")
@@ -312,7 +379,8 @@ ValueMap checkAndLoad(sqlite3* db) {
     createSchema(db);
     return {};
   }
-  if (tables != std::vector<std::string>{"kv"}) {
+  if (tables != std::vector<std::string>{"kv"} &&
+      tables != std::vector<std::string>{"kv", "kv_set_aside"}) {
     std::string names;
     for (const std::string& name : tables)
       names += (names.empty() ? "" : ", ") + name;
@@ -356,26 +424,74 @@ ValueMap checkAndLoad(sqlite3* db) {
     if (index != std::size(expected))
       throw NotAStore("a kv table of another shape");
   }
-  ValueMap values = loadRows(db);
+  LoadedRows loaded = loadRows(db);
   configure(db);
-  return values;
+  setRowsAside(db, loaded.bad);
+  return loaded;
 }
+
+const char* kindOfFile(mode_t mode) {
+  if (S_ISDIR(mode))
+    return "a folder";
+  if (S_ISFIFO(mode))
+    return "a named pipe";
+  if (S_ISSOCK(mode))
+    return "a socket";
+  if (S_ISCHR(mode) || S_ISBLK(mode))
+    return "a device";
+  return "not a regular file";
+}
+
+// Only a regular file, or nothing, may stand at the store's path: SQLite would block for ever
+// opening a named pipe, and would create a store at the far end of a link to nowhere.
+void requireRegularFile(const fs::path& file) {
+  struct stat info {};
+  if (::stat(file.c_str(), &info) != 0) {
+    const int error = errno;
+    if (error == ENOENT)
+      throw std::runtime_error(quoted(file) + " is a link to a file that is not there");
+    throw std::runtime_error("cannot look at " + quoted(file) + ": " + std::strerror(error));
+  }
+  if (!S_ISREG(info.st_mode))
+    throw std::runtime_error(quoted(file) + " is " + kindOfFile(info.st_mode) + ", not a file");
+}
+
+// Closes a file descriptor when it goes.
+class FileDescriptor {
+ public:
+  explicit FileDescriptor(int fd) : fd_(fd) {}
+  ~FileDescriptor() {
+    if (fd_ >= 0)
+      ::close(fd_);
+  }
+  FileDescriptor(const FileDescriptor&) = delete;
+  FileDescriptor& operator=(const FileDescriptor&) = delete;
+  int get() const { return fd_; }
+
+ private:
+  int fd_;
+};
 
 // What SQLite would do with a file too short to be a database is treat it as empty: it would
 // overwrite it with a fresh store, and delete a WAL lying beside it. So the first bytes are
 // judged here, before SQLite sees the file. Returns what is wrong, or "" to let SQLite read it.
+// Throws when the file cannot be read at all. Opens without blocking, even if a named pipe has
+// taken the file's place since it was looked at.
 std::string headerProblem(const fs::path& file) {
-  std::ifstream in(file, std::ios::binary);
-  if (!in)
-    return {};  // Unreadable for other reasons: opening it will say why.
+  FileDescriptor fd(::open(file.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY));
+  if (fd.get() < 0) {
+    throw std::runtime_error(quoted(file) + " cannot be read: " + std::strerror(errno));
+  }
+  struct stat info {};
+  if (::fstat(fd.get(), &info) != 0 || !S_ISREG(info.st_mode))
+    throw std::runtime_error(quoted(file) + " is " + kindOfFile(info.st_mode) + ", not a file");
   char header[16] = {};
-  in.read(header, sizeof header);
-  const std::streamsize got = in.gcount();
-  std::error_code error;
-  const std::uintmax_t size = fs::file_size(file, error);
-  if (error)
-    return {};
+  const ssize_t got = ::pread(fd.get(), header, sizeof header, 0);
+  if (got < 0)
+    throw std::runtime_error(quoted(file) + " cannot be read: " + std::strerror(errno));
+  const auto size = static_cast<std::uintmax_t>(info.st_size);
   if (size == 0) {
+    std::error_code error;
     const std::uintmax_t walSize = fs::file_size(fs::path(file.string() + "-wal"), error);
     if (!error && walSize > 0)
       return "an empty file beside a non-empty write-ahead log";
@@ -384,7 +500,7 @@ std::string headerProblem(const fs::path& file) {
   // Every SQLite database is at least one page, of 512 bytes or more.
   if (size < 512)
     return "too short to be a database: " + std::to_string(size) + " bytes";
-  if (got != static_cast<std::streamsize>(sizeof header) ||
+  if (got != static_cast<ssize_t>(sizeof header) ||
       std::memcmp(header, "SQLite format 3", sizeof header) != 0) {
     return "not an SQLite database";
   }
@@ -553,23 +669,23 @@ std::unique_ptr<SettingsStore> SettingsStore::open(const std::filesystem::path& 
                                " for " + quoted(file) + ": " + error.message());
     }
   }
-  {
-    std::error_code error;
-    if (fs::is_directory(file, error)) {
-      throw std::runtime_error("settings store: " + quoted(file) + " is a folder, not a file");
-    }
-  }
 
-  ValueMap values;
+  LoadedRows loaded;
   Connection connection;
   std::optional<fs::path> movedAside;
 
   if (pathExists(file)) {
-    std::string unreadable = headerProblem(file);
+    std::string unreadable;
+    try {
+      requireRegularFile(file);
+      unreadable = headerProblem(file);
+    } catch (const std::runtime_error& error) {
+      throw std::runtime_error(std::string("settings store: ") + error.what());
+    }
     if (unreadable.empty()) {
       try {
         Connection existing = openConnection(file, SQLITE_OPEN_READWRITE);
-        values = checkAndLoad(existing.get());
+        loaded = checkAndLoad(existing.get());
         connection = std::move(existing);
       } catch (const NotAStore& error) {
         unreadable = error.what();
@@ -582,7 +698,7 @@ std::unique_ptr<SettingsStore> SettingsStore::open(const std::filesystem::path& 
       }
     }
     if (!connection) {  // The file was closed when `existing` went out of scope.
-      values.clear();
+      loaded = {};
       movedAside = moveAside(file);
       std::cerr << "settings store: " << quoted(file) << " is not a readable settings store ("
                 << unreadable << "); moved it aside to " << quoted(*movedAside)
@@ -608,9 +724,25 @@ std::unique_ptr<SettingsStore> SettingsStore::open(const std::filesystem::path& 
     throw std::runtime_error("settings store: cannot use " + quoted(file) + ": " + error.what());
   }
   std::unique_ptr<SettingsStore> store(new SettingsStore(file, std::move(database)));
-  store->values_ = std::move(values);
+  for (const BadRow& row : loaded.bad) {
+    std::cerr << "settings store: the value of \"" << row.key << "\" in " << quoted(file)
+              << " cannot be read (" << row.reason
+              << "); set it aside in the file's table kv_set_aside and kept every other value\n";
+    store->setAside_.push_back(row.key);
+  }
+  store->values_ = std::move(loaded.values);
   store->movedAside_ = std::move(movedAside);
   return store;
+}
+
+std::unique_ptr<SettingsStore> SettingsStore::openOrInMemory(const std::filesystem::path& file) {
+  try {
+    return open(file);
+  } catch (const std::exception& error) {
+    std::cerr << error.what() << "; playing on a store in memory, so progress will not be kept ("
+              << quoted(file) << " is left as it is)\n";
+    return inMemory();
+  }
 }
 
 std::optional<StoredValue> SettingsStore::get(std::string_view key) const {
@@ -622,14 +754,93 @@ std::optional<StoredValue> SettingsStore::get(std::string_view key) const {
 }
 
 namespace {
+
+// The whole text as a number of type T, or nothing.
+template <typename T>
+std::optional<T> parseWhole(std::string_view text) {
+  T value{};
+  const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
+  if (text.empty() || ec != std::errc() || end != text.data() + text.size())
+    return std::nullopt;
+  return value;
+}
+
+// A stored value read as another type, when that loses nothing: a bool kept as 0 or 1, a
+// number kept as text, a whole float read as an int. Anything else reads as the default.
+struct ExactConversion {
+  // Same type, or no exact conversion.
+  template <typename To, typename From>
+  std::optional<To> operator()(std::type_identity<To>, const From&) const {
+    return std::nullopt;
+  }
+  // To bool.
+  std::optional<bool> operator()(std::type_identity<bool>, std::int32_t v) const {
+    return v == 0 || v == 1 ? std::optional<bool>(v == 1) : std::nullopt;
+  }
+  std::optional<bool> operator()(std::type_identity<bool>, float v) const {
+    return v == 0.0f || v == 1.0f ? std::optional<bool>(v == 1.0f) : std::nullopt;
+  }
+  std::optional<bool> operator()(std::type_identity<bool>, const std::string& v) const {
+    if (v == "1" || v == "true")
+      return true;
+    if (v == "0" || v == "false")
+      return false;
+    return std::nullopt;
+  }
+  // To int.
+  std::optional<std::int32_t> operator()(std::type_identity<std::int32_t>, bool v) const {
+    return v ? 1 : 0;
+  }
+  std::optional<std::int32_t> operator()(std::type_identity<std::int32_t>, float v) const {
+    // Every float in this range is exact as a double, and so is its cast.
+    if (!(v >= -2147483648.0f && v < 2147483648.0f) || std::trunc(v) != v)
+      return std::nullopt;
+    return static_cast<std::int32_t>(v);
+  }
+  std::optional<std::int32_t> operator()(std::type_identity<std::int32_t>,
+                                         const std::string& v) const {
+    return parseWhole<std::int32_t>(v);
+  }
+  // To float.
+  std::optional<float> operator()(std::type_identity<float>, bool v) const {
+    return v ? 1.0f : 0.0f;
+  }
+  std::optional<float> operator()(std::type_identity<float>, std::int32_t v) const {
+    const auto f = static_cast<float>(v);
+    if (static_cast<double>(f) != static_cast<double>(v))
+      return std::nullopt;
+    return f;
+  }
+  std::optional<float> operator()(std::type_identity<float>, const std::string& v) const {
+    const auto f = parseWhole<float>(v);
+    return f && std::isfinite(*f) ? f : std::nullopt;
+  }
+  // To text: numbers as the shortest decimal that reads back the same.
+  std::optional<std::string> operator()(std::type_identity<std::string>, std::int32_t v) const {
+    return std::to_string(v);
+  }
+  std::optional<std::string> operator()(std::type_identity<std::string>, float v) const {
+    char text[32];
+    const auto result = std::to_chars(text, text + sizeof text, v);
+    return std::string(text, result.ptr);
+  }
+};
+
 template <typename T>
 T readAs(const ValueMap& values, std::string_view key) {
   const auto found = values.find(key);
   if (found == values.end())
     return T{};
-  const T* value = std::get_if<T>(&found->second);
-  return value != nullptr ? *value : T{};
+  if (const T* value = std::get_if<T>(&found->second))
+    return *value;
+  const std::optional<T> converted = std::visit(
+      [](const auto& stored) -> std::optional<T> {
+        return ExactConversion{}(std::type_identity<T>{}, stored);
+      },
+      found->second);
+  return converted.value_or(T{});
 }
+
 }  // namespace
 
 bool SettingsStore::getBool(std::string_view key) const {

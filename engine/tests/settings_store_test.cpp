@@ -6,9 +6,11 @@
 #include <sqlite3.h>
 #include <sys/prctl.h>
 #include <sys/resource.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <atomic>
 #include <bit>
 #include <cerrno>
@@ -96,6 +98,22 @@ void rawSql(const fs::path& file, const char* sql) {
   ASSERT_EQ(rc, SQLITE_OK) << message;
 }
 
+// The first column of the first row of a query, as another program would read it.
+std::int64_t rawCount(const fs::path& file, const char* sql) {
+  sqlite3* db = nullptr;
+  std::int64_t result = -1;
+  if (sqlite3_open(file.c_str(), &db) == SQLITE_OK) {
+    sqlite3_stmt* statement = nullptr;
+    if (sqlite3_prepare_v2(db, sql, -1, &statement, nullptr) == SQLITE_OK &&
+        sqlite3_step(statement) == SQLITE_ROW) {
+      result = sqlite3_column_int64(statement, 0);
+    }
+    sqlite3_finalize(statement);
+  }
+  sqlite3_close(db);
+  return result;
+}
+
 // Kills and reaps a forked child if the test leaves early.
 class Child {
  public:
@@ -148,45 +166,57 @@ std::string describeStatus(int status) {
 struct TypeCase {
   const char* name;
   StoredValue stored;
+  // What each getter reads: the value itself, converted where nothing is lost, else the
+  // type's default.
+  bool asBool;
+  std::int32_t asInt;
+  float asFloat;
+  const char* asString;
 };
 
-// For each stored value, the getter of its own type returns it and every other getter
-// returns its type's default.
+constexpr std::int32_t kIntMin = std::numeric_limits<std::int32_t>::min();
+constexpr std::int32_t kIntMax = std::numeric_limits<std::int32_t>::max();
+
 const TypeCase kTypeCases[] = {
-    {"bool true", true},
-    {"bool false", false},
-    {"int zero", std::int32_t{0}},
-    {"int one", std::int32_t{1}},
-    {"int minus one", std::int32_t{-1}},
-    {"int min", std::numeric_limits<std::int32_t>::min()},
-    {"int max", std::numeric_limits<std::int32_t>::max()},
-    {"float 0.7", 0.7f},
-    {"float 1.0", 1.0f},
-    {"float minus zero", -0.0f},
-    {"empty string", std::string()},
-    {"string 1", std::string("1")},
-    {"string 42", std::string("42")},
-    {"string 0.5", std::string("0.5")},
-    {"string true", std::string("true")},
+    {"bool true", true, true, 1, 1.0f, ""},
+    {"bool false", false, false, 0, 0.0f, ""},
+    {"int zero", std::int32_t{0}, false, 0, 0.0f, "0"},
+    {"int one", std::int32_t{1}, true, 1, 1.0f, "1"},
+    {"int minus one", std::int32_t{-1}, false, -1, -1.0f, "-1"},
+    {"int two", std::int32_t{2}, false, 2, 2.0f, "2"},
+    {"int min", kIntMin, false, kIntMin, -2147483648.0f, "-2147483648"},
+    {"int max, no float holds it", kIntMax, false, kIntMax, 0.0f, "2147483647"},
+    {"int 2^24+1, no float holds it", std::int32_t{16777217}, false, 16777217, 0.0f, "16777217"},
+    {"float 0.7", 0.7f, false, 0, 0.7f, "0.7"},
+    {"float 1.0", 1.0f, true, 1, 1.0f, "1"},
+    {"float minus zero", -0.0f, false, 0, -0.0f, "-0"},
+    {"float beyond int", 3e9f, false, 0, 3e9f, "3e+09"},
+    {"empty string", std::string(), false, 0, 0.0f, ""},
+    {"string 1", std::string("1"), true, 1, 1.0f, "1"},
+    {"string 0", std::string("0"), false, 0, 0.0f, "0"},
+    {"string 42", std::string("42"), false, 42, 42.0f, "42"},
+    {"string -500", std::string("-500"), false, -500, -500.0f, "-500"},
+    {"string 0.5", std::string("0.5"), false, 0, 0.5f, "0.5"},
+    {"string true", std::string("true"), true, 0, 0.0f, "true"},
+    {"string false", std::string("false"), false, 0, 0.0f, "false"},
+    {"string with a blank", std::string(" 7"), false, 0, 0.0f, " 7"},
+    {"string beyond int", std::string("2147483648"), false, 0, 2147483648.0f, "2147483648"},
+    {"string inf", std::string("inf"), false, 0, 0.0f, "inf"},
+    {"string 12abc", std::string("12abc"), false, 0, 0.0f, "12abc"},
 };
 
-void expectReads(const SettingsStore& store, const std::string& key, const StoredValue& stored,
-                 const char* name) {
-  SCOPED_TRACE(name);
+void expectReads(const SettingsStore& store, const std::string& key, const TypeCase& c) {
+  SCOPED_TRACE(c.name);
   const std::optional<StoredValue> got = store.get(key);
   ASSERT_TRUE(got.has_value());
-  EXPECT_EQ(got->index(), stored.index());
-  EXPECT_EQ(store.getBool(key), std::holds_alternative<bool>(stored) && std::get<bool>(stored));
-  EXPECT_EQ(store.getInt(key),
-            std::holds_alternative<std::int32_t>(stored) ? std::get<std::int32_t>(stored) : 0);
-  EXPECT_EQ(bits(store.getFloat(key)),
-            bits(std::holds_alternative<float>(stored) ? std::get<float>(stored) : 0.0f));
-  EXPECT_EQ(store.getString(key), std::holds_alternative<std::string>(stored)
-                                      ? std::get<std::string>(stored)
-                                      : std::string());
+  EXPECT_EQ(*got, c.stored) << "the stored type and value stay as written";
+  EXPECT_EQ(store.getBool(key), c.asBool);
+  EXPECT_EQ(store.getInt(key), c.asInt);
+  EXPECT_EQ(bits(store.getFloat(key)), bits(c.asFloat));
+  EXPECT_EQ(store.getString(key), c.asString);
 }
 
-TEST(SettingsStoreTypes, EachTypeReadsBackAndOtherTypesReadAsDefaults) {
+TEST(SettingsStoreTypes, EachTypeReadsBackAndOtherTypesConvertOnlyWhenExact) {
   const TempDir dir;
   const fs::path file = dir / "settings.db";
   {
@@ -194,12 +224,12 @@ TEST(SettingsStoreTypes, EachTypeReadsBackAndOtherTypesReadAsDefaults) {
     for (const TypeCase& c : kTypeCases)
       store->set(c.name, c.stored);
     for (const TypeCase& c : kTypeCases)
-      expectReads(*store, c.name, c.stored, c.name);
+      expectReads(*store, c.name, c);
     store->flush();
   }
   auto reopened = SettingsStore::open(file);
   for (const TypeCase& c : kTypeCases)
-    expectReads(*reopened, c.name, c.stored, c.name);
+    expectReads(*reopened, c.name, c);
 }
 
 TEST(SettingsStoreTypes, AbsentKeyReadsAsDefaults) {
@@ -232,14 +262,14 @@ TEST(SettingsStoreTypes, WritingAnotherTypeReplacesTheType) {
     auto store = SettingsStore::open(file);
     store->setInt("MainCoin", 500);
     store->flush();
-    store->setString("MainCoin", "500");
+    store->setString("MainCoin", "five hundred");
     EXPECT_EQ(store->getInt("MainCoin"), 0);
-    EXPECT_EQ(store->getString("MainCoin"), "500");
+    EXPECT_EQ(store->getString("MainCoin"), "five hundred");
     store->flush();
   }
   auto reopened = SettingsStore::open(file);
+  EXPECT_EQ(reopened->get("MainCoin"), StoredValue(std::string("five hundred")));
   EXPECT_EQ(reopened->getInt("MainCoin"), 0);
-  EXPECT_EQ(reopened->getString("MainCoin"), "500");
 }
 
 // ---- Pending writes and flush -------------------------------------------------------------
@@ -658,17 +688,66 @@ TEST(SettingsStoreUnreadable, KvTableOfAnotherShapeIsMovedAside) {
   expectMovedAside(file, dir);
 }
 
-TEST(SettingsStoreUnreadable, StoreWithABadRowIsMovedAside) {
+// A value written by another program straight into a row of the store's table.
+struct BadRowCase {
+  const char* name;
+  const char* sql;  // damages the row of "CountLevel"
+  const char* reason;
+};
+
+class SettingsStoreBadRow : public testing::TestWithParam<BadRowCase> {};
+
+TEST_P(SettingsStoreBadRow, IsSetAsideAloneAndReportedByKey) {
   const TempDir dir;
   const fs::path file = dir / "settings.db";
   {
     auto store = SettingsStore::open(file);
-    store->setInt("MainCoin", 500);
+    store->setInt("MainCoin", 9999);
+    store->setBool("DP_PurchaseItem_1_5", true);
+    store->setInt("CountLevel", 3);
     store->flush();
   }
-  rawSql(file, "UPDATE kv SET value = 'five hundred' WHERE key = 'MainCoin'");
-  expectMovedAside(file, dir);
+  rawSql(file, GetParam().sql);
+  std::string message;
+  {
+    StderrCapture capture(dir / "stderr.txt");
+    auto store = SettingsStore::open(file);
+    message = capture.text();
+    EXPECT_FALSE(store->movedAside().has_value());
+    EXPECT_EQ(store->setAside(), (std::vector<std::string>{"CountLevel"}));
+    EXPECT_EQ(store->getInt("MainCoin"), 9999);
+    EXPECT_TRUE(store->getBool("DP_PurchaseItem_1_5"));
+    EXPECT_FALSE(store->get("CountLevel").has_value());
+  }
+  EXPECT_NE(message.find("\"CountLevel\""), std::string::npos) << message;
+  EXPECT_NE(message.find(GetParam().reason), std::string::npos) << message;
+  EXPECT_NE(message.find("kept every other value"), std::string::npos) << message;
+
+  // The row waits in a table of its own; the store no longer trips over it.
+  EXPECT_EQ(rawCount(file, "SELECT count(*) FROM kv_set_aside WHERE key = 'CountLevel'"), 1);
+  StderrCapture capture(dir / "stderr-again.txt");
+  auto reopened = SettingsStore::open(file);
+  EXPECT_EQ(capture.text(), "");
+  EXPECT_TRUE(reopened->setAside().empty());
+  EXPECT_EQ(reopened->getInt("MainCoin"), 9999);
+  EXPECT_EQ(reopened->keys(), (std::vector<std::string>{"DP_PurchaseItem_1_5", "MainCoin"}));
 }
+
+INSTANTIATE_TEST_SUITE_P(
+    Rows, SettingsStoreBadRow,
+    testing::Values(
+        BadRowCase{"IntOutOfRange", "UPDATE kv SET value = 2147483648 WHERE key = 'CountLevel'",
+                   "a bad 32-bit integer"},
+        BadRowCase{"TextInAnIntRow", "UPDATE kv SET value = 'three' WHERE key = 'CountLevel'",
+                   "a bad 32-bit integer"},
+        BadRowCase{"BoolOfTwo", "UPDATE kv SET type = 0, value = 2 WHERE key = 'CountLevel'",
+                   "a bad boolean"},
+        BadRowCase{"FloatBitsOutOfRange",
+                   "UPDATE kv SET type = 2, value = -1 WHERE key = 'CountLevel'", "a bad float"},
+        BadRowCase{"StringThatIsABlob",
+                   "UPDATE kv SET type = 3, value = x'00ff' WHERE key = 'CountLevel'",
+                   "a string value that is not text"}),
+    [](const auto& row) { return std::string(row.param.name); });
 
 TEST(SettingsStoreUnreadable, TruncatedStoreIsMovedAside) {
   const TempDir dir;
@@ -777,33 +856,125 @@ TEST(SettingsStoreOpen, UnusableFolderThrows) {
   EXPECT_THROW(SettingsStore::open(dir.path()), std::runtime_error);  // A folder, not a file.
 }
 
-TEST(SettingsStoreOpen, ReadOnlyFolderThrows) {
-  if (::geteuid() == 0)
-    GTEST_SKIP() << "root may write anywhere";
-  const TempDir dir;
-  const fs::path folder = dir / "read-only";
-  fs::create_directory(folder);
-  fs::permissions(folder, fs::perms::owner_read | fs::perms::owner_exec);
-  EXPECT_THROW(SettingsStore::open(folder / "settings.db"), std::runtime_error);
-  fs::permissions(folder, fs::perms::owner_all);
+// ---- Files the game cannot use ---------------------------------------------------------------
+
+// Everything in a folder as the file system shows it, to tell that nothing was touched.
+std::string folderSnapshot(const fs::path& folder) {
+  std::vector<std::string> entries;
+  for (const auto& entry : fs::directory_iterator(folder)) {
+    struct stat info {};
+    ::lstat(entry.path().c_str(), &info);
+    std::string line = entry.path().filename().string() + " mode " + std::to_string(info.st_mode) +
+                       " size " + std::to_string(info.st_size) + " mtime " +
+                       std::to_string(info.st_mtim.tv_sec) + "." +
+                       std::to_string(info.st_mtim.tv_nsec);
+    if (S_ISREG(info.st_mode) && (info.st_mode & S_IRUSR) != 0)
+      line += " bytes " + readFile(entry.path());
+    entries.push_back(std::move(line));
+  }
+  std::sort(entries.begin(), entries.end());
+  std::string text;
+  for (const std::string& line : entries)
+    text += line + "\n";
+  return text;
 }
 
-TEST(SettingsStoreOpen, ReadOnlyFileThrows) {
-  if (::geteuid() == 0)
-    GTEST_SKIP() << "root may write anywhere";
-  const TempDir dir;
-  const fs::path file = dir / "settings.db";
-  {
-    auto store = SettingsStore::open(file);
-    store->setInt("MainCoin", 500);
-    store->flush();
-  }
-  fs::permissions(file, fs::perms::owner_read);
-  EXPECT_THROW(SettingsStore::open(file), std::runtime_error);
-  EXPECT_FALSE(fs::exists(file.string() + ".unreadable-1"));  // Not taken for unreadable.
-  fs::permissions(file, fs::perms::owner_read | fs::perms::owner_write);
-  EXPECT_EQ(SettingsStore::open(file)->getInt("MainCoin"), 500);
+void writeStore(const fs::path& file) {
+  auto store = SettingsStore::open(file);
+  store->setInt("MainCoin", 9999);
+  store->flush();
 }
+
+struct UnusableCase {
+  const char* name;
+  // Lays out `folder/settings.db` the way the game must not use it.
+  void (*prepare)(const fs::path& folder);
+};
+
+const UnusableCase kUnusableCases[] = {
+    {"NamedPipe", [](const fs::path& folder) { ::mkfifo((folder / "settings.db").c_str(), 0600); }},
+    {"Folder", [](const fs::path& folder) { fs::create_directory(folder / "settings.db"); }},
+    {"LinkToNothing",
+     [](const fs::path& folder) {
+       fs::create_symlink(folder / "gone.db", folder / "settings.db");
+     }},
+    {"UnreadableFile",
+     [](const fs::path& folder) {
+       writeStore(folder / "settings.db");
+       fs::permissions(folder / "settings.db", fs::perms::none);
+     }},
+    {"ReadOnlyFile",
+     [](const fs::path& folder) {
+       writeStore(folder / "settings.db");
+       fs::permissions(folder / "settings.db", fs::perms::owner_read);
+     }},
+    {"ReadOnlyFolder",
+     [](const fs::path& folder) {
+       fs::permissions(folder, fs::perms::owner_read | fs::perms::owner_exec);
+     }},
+    {"StoreInReadOnlyFolder",
+     [](const fs::path& folder) {
+       writeStore(folder / "settings.db");
+       fs::permissions(folder, fs::perms::owner_read | fs::perms::owner_exec);
+     }},
+    {"UnreadableStoreInReadOnlyFolder",
+     [](const fs::path& folder) {
+       writeFile(folder / "settings.db", std::string(4096, 'x'));
+       fs::permissions(folder, fs::perms::owner_read | fs::perms::owner_exec);
+     }},
+};
+
+// What is wrong with opening the case's store, or "" when the game got a working store in
+// memory, one clear message, and an untouched file. Runs as a user that file modes bind.
+std::string openUnusable(const UnusableCase& c) {
+  if (::geteuid() == 0 && (::setgid(65534) != 0 || ::setuid(65534) != 0))
+    return "could not leave root";
+  const TemporaryFolder scratch("unusable-store.");
+  const fs::path folder = scratch / "game";
+  fs::create_directory(folder);
+  c.prepare(folder);
+  const std::string before = folderSnapshot(folder);
+  std::unique_ptr<SettingsStore> store;
+  std::string message;
+  {
+    StderrCapture capture(scratch / "stderr.txt");
+    store = SettingsStore::openOrInMemory(folder / "settings.db");
+    message = capture.text();
+  }
+  std::string problems;
+  if (!store->file().empty())
+    problems += "the store is not in memory; ";
+  store->setInt("MainCoin", 500);
+  store->flush();
+  if (store->getInt("MainCoin") != 500)
+    problems += "the store in memory does not keep values; ";
+  if (folderSnapshot(folder) != before)
+    problems += "the folder changed:\n" + before + "became\n" + folderSnapshot(folder);
+  const std::string said = "progress will not be kept";
+  const auto first = message.find(said);
+  if (first == std::string::npos || message.find(said, first + 1) != std::string::npos ||
+      message.find((folder / "settings.db").string()) == std::string::npos) {
+    problems += "not one clear message naming the file: " + message;
+  }
+  fs::permissions(folder, fs::perms::owner_all);
+  return problems;
+}
+
+class SettingsStoreUnusable : public testing::TestWithParam<UnusableCase> {};
+
+TEST_P(SettingsStoreUnusable, GameGetsAStoreInMemoryAndTheFileIsLeftAlone) {
+  // In a child of its own, which may give up root so that file modes bind it as a player.
+  EXPECT_EXIT(
+      {
+        const std::string problems = openUnusable(GetParam());
+        std::fputs(problems.c_str(), stderr);
+        std::_Exit(problems.empty() ? 0 : 1);
+      },
+      testing::ExitedWithCode(0), "");
+}
+
+INSTANTIATE_TEST_SUITE_P(Files, SettingsStoreUnusable, testing::ValuesIn(kUnusableCases),
+                         [](const auto& unusable) { return std::string(unusable.param.name); });
 
 // ---- Threads ------------------------------------------------------------------------------
 

@@ -154,7 +154,7 @@ Runner::Runner(const Options& options, std::ostream& out, std::ostream& err)
   if (!options.store) {
     temporaryStore_.emplace("playtest-");
   }
-  engine::setSettings(engine::SettingsStore::open(
+  engine::setSettings(engine::SettingsStore::openOrInMemory(
       options.store.value_or(temporaryStore_ ? temporaryStore_->path() / "store.db" : "")));
   auto audio = std::make_unique<engine::RecordingAudioEngine>();
   audio_ = audio.get();
@@ -212,6 +212,8 @@ int Runner::run(const ParsedScript& script) {
 std::vector<ScriptError> Runner::check(const ParsedScript& script) const {
   std::vector<ScriptError> errors;
   bool launched = false;
+  // Virtual time only grows, so all the waiting a script may do has to fit the clock at once.
+  double longestRun = 0;
   for (const Command& command : script.commands) {
     const int line = command.line;
     std::vector<std::string> selectors;
@@ -255,9 +257,21 @@ std::vector<ScriptError> Runner::check(const ParsedScript& script) const {
               errors.emplace_back(line, "launch: the game is already launched");
             }
             launched = true;
-          } else if constexpr (std::is_same_v<T, Background> || std::is_same_v<T, Foreground>) {
+          } else if constexpr (std::is_same_v<T, Background> || std::is_same_v<T, Foreground> ||
+                               std::is_same_v<T, End>) {
             if (!launched) {
               errors.emplace_back(line, command.source + ": the game is not launched yet");
+            }
+          } else if constexpr (std::is_same_v<T, Wait> || std::is_same_v<T, Until>) {
+            if constexpr (std::is_same_v<T, Wait>) {
+              longestRun += action.seconds;
+            } else {
+              longestRun += action.withinSeconds;
+            }
+            if (!engine::Time::fitsSeconds(longestRun)) {
+              errors.emplace_back(line,
+                                  "the waits up to here add up to more than the game's "
+                                  "clock can hold");
             }
           }
         },
@@ -411,6 +425,12 @@ void Runner::perform(const Background&, const Command&) {
 
 void Runner::perform(const Foreground&, const Command&) {
   app_->applicationWillEnterForeground();
+}
+
+// The engine's end of the game, as when the player leaves it for good: the frame loop stops for
+// ever and the scenes go, while SDK callbacks and host calls may still come in.
+void Runner::perform(const End&, const Command&) {
+  director().end();
 }
 
 void Runner::perform(const Native& a, const Command&) {

@@ -27,7 +27,8 @@ Value readGlobal(const GlobalEntry& entry, float engine::Size::*component = null
 // One per process: it installs the process's store, audio, wall clock, view and host.
 class Runner {
  public:
-  // Throws std::exception when the store or the asset catalog cannot be read.
+  // Throws std::exception when the asset catalog cannot be read. A store file the game cannot
+  // use leaves it on a store in memory, as the game would be.
   Runner(const Options& options, std::ostream& out, std::ostream& err);
   ~Runner();
   Runner(const Runner&) = delete;
@@ -56,6 +57,7 @@ class Runner {
   void perform(const Key& a, const Command& c);
   void perform(const Background& a, const Command& c);
   void perform(const Foreground& a, const Command& c);
+  void perform(const End& a, const Command& c);
   void perform(const Native& a, const Command& c);
   void perform(const Sdk& a, const Command& c);
   void perform(const Mark& a, const Command& c);

@@ -10,6 +10,7 @@
 
 #include "engine/automation.h"
 #include "engine/event_dispatcher.h"
+#include "engine/time.h"
 
 namespace playtest {
 
@@ -237,6 +238,7 @@ class LineParser {
         {"key", &LineParser::key},
         {"background", &LineParser::bare<Background>},
         {"foreground", &LineParser::bare<Foreground>},
+        {"end", &LineParser::bare<End>},
         {"native", &LineParser::native},
         {"sdk", &LineParser::sdk},
         {"mark", &LineParser::bare<Mark>},
@@ -304,6 +306,14 @@ class LineParser {
       fail("expected " + std::string(what) + ", got '" + w + "'");
     }
     return *value;
+  }
+  // A span the game's clock can hold; a longer one would overflow it.
+  double clockSpan(double seconds) {
+    if (!engine::Time::fitsSeconds(seconds)) {
+      fail(formatNumber(seconds) + " s is more than the game's clock can hold (" +
+           formatNumber(engine::Time::kMaxSeconds) + " s)");
+    }
+    return seconds;
   }
   float coordinate(std::string_view what) { return static_cast<float>(number(what)); }
   // A number, a kept value ($NAME, $NAME+N) or a word holding ${NAME}.
@@ -527,7 +537,7 @@ class LineParser {
     if (seconds < 0) {
       fail("seconds cannot be negative");
     }
-    return Wait{seconds};
+    return Wait{clockSpan(seconds)};
   }
 
   Action until() {
@@ -538,6 +548,7 @@ class LineParser {
       if (u.withinSeconds <= 0) {
         fail("the limit must be positive");
       }
+      clockSpan(u.withinSeconds);
     }
     return u;
   }

@@ -123,6 +123,7 @@ struct Key {
 };
 struct Background {};
 struct Foreground {};
+struct End {};
 struct Native {
   bool soundOn = false;
 };
@@ -146,8 +147,8 @@ struct Screenshot {
 };
 
 using Action = std::variant<HostOpenMode, HostText, HostMethodPresence, StorePut, GlobalPut, Launch,
-                            Wait, Until, Tap, Drag, TouchAt, Key, Background, Foreground, Native,
-                            Sdk, Mark, Print, Let, Dump, Expect, Screenshot>;
+                            Wait, Until, Tap, Drag, TouchAt, Key, Background, Foreground, End,
+                            Native, Sdk, Mark, Print, Let, Dump, Expect, Screenshot>;
 
 struct Command {
   int line = 0;
