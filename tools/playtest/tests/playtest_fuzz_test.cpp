@@ -7,6 +7,7 @@
 
 #include <cerrno>
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -27,6 +28,25 @@ namespace fs = std::filesystem;
 constexpr int kShards = 8;
 constexpr int kScriptsPerShard = 40;
 
+std::vector<std::string> words(const std::string& line);
+
+// Longer than any wait a script of the corpus makes on purpose.
+constexpr double kLongestWait = 1000;
+
+// A wait that the clock can hold but the run cannot sit through: a fault script keeps one that
+// is refused only together with the next, and a mutation that parts them, or carries it into
+// another script, would stall the fuzz.
+bool stallsTheRun(const std::string& line) {
+  const std::vector<std::string> parts = words(line);
+  for (std::size_t i = 0; i + 1 < parts.size(); ++i) {
+    if ((parts[i] == "wait" || parts[i] == "within") &&
+        std::strtod(parts[i + 1].c_str(), nullptr) > kLongestWait) {
+      return true;
+    }
+  }
+  return false;
+}
+
 std::vector<std::vector<std::string>> corpus() {
   std::vector<std::vector<std::string>> scripts;
   for (const auto& entry : fs::recursive_directory_iterator(PLAYTEST_SCRIPTS_DIR)) {
@@ -34,8 +54,10 @@ std::vector<std::vector<std::string>> corpus() {
       continue;
     std::ifstream in(entry.path());
     std::vector<std::string> lines;
-    for (std::string line; std::getline(in, line);)
-      lines.push_back(line);
+    for (std::string line; std::getline(in, line);) {
+      if (!stallsTheRun(line))
+        lines.push_back(line);
+    }
     scripts.push_back(std::move(lines));
   }
   std::sort(scripts.begin(), scripts.end());  // the same order on every machine
