@@ -1,10 +1,19 @@
 #!/usr/bin/env bash
-# Installs what is missing, builds, and runs the game headless on the simulated host:
-# a launch on a fresh store, replayed by the scenario runner, printing what happened.
+# Installs what is missing, builds, and plays the game in a window on the simulated host.
+# Options go to the window program (./run.sh --device 1080x2340 --zoom 0.4; --help lists them).
+# Without a display it says so and plays a short scripted session headless instead, writing
+# screenshots into build/screenshots/.
 set -euo pipefail
 ROOT="$(cd "$(dirname "$0")" && pwd)"
 source "$ROOT/scripts/bootstrap.sh"
 
 ensure_packages
 build_tree "$ROOT/build"
-"$ROOT/build/playtest" "$@" "$ROOT/scripts/demo.play"
+if [ -n "${DISPLAY:-}${WAYLAND_DISPLAY:-}" ]; then
+  exec "$ROOT/build/desktop_game" "$@"
+fi
+shots="$ROOT/build/screenshots"
+mkdir -p "$shots"
+echo "No display found: playing a short scripted session headless; screenshots go to $shots"
+cd "$shots"
+"$ROOT/build/playtest" "$ROOT/scripts/demo.play"

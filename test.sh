@@ -17,8 +17,10 @@ elif [ "${1:-}" = "--threads" ]; then
   dir="$ROOT/build-threads"
   build_tree "$dir" -DGAME_THREAD_SANITIZE=ON -DGAME_BENCHMARKS=OFF
   # The SDK-thread stress, the tests of the bridge, task queue, store and host that cross
-  # threads, and every scenario script (the runner delivers SDK callbacks from a thread).
-  filter=(-R '^(SdkThreadStress|RewardVideo|TaskQueue|SettingsStoreThreads|SimHost|play)[A-Za-z]*\.')
+  # threads, and every scenario script of the C++ runner (it delivers SDK callbacks from a
+  # thread of their own); a JVM cannot run under ThreadSanitizer.
+  filter=(-R '^(SdkThreadStress|RewardVideo|TaskQueue|SettingsStoreThreads|SimHost|play)[A-Za-z]*\.'
+          -E '^play\.jvm\.')
 else
   dir="$ROOT/build"
   build_tree "$dir"

@@ -5,12 +5,15 @@
 
 namespace simhost {
 
-EmbeddedJvm::EmbeddedJvm(const std::string& classPath) {
-  std::string classPathOption = "-Djava.class.path=" + classPath;
-  // -Xrs leaves the process's signals to the process; the JVM still handles its own faults.
-  std::vector<JavaVMOption> options{{classPathOption.data(), nullptr},
-                                    {const_cast<char*>("-Xrs"), nullptr}};
-  JavaVMInitArgs args{JNI_VERSION_1_8, static_cast<jint>(options.size()), options.data(),
+EmbeddedJvm::EmbeddedJvm(const std::string& classPath, std::vector<std::string> options) {
+  options.push_back("-Djava.class.path=" + classPath);
+  // Leaves the process's signals to the process; the JVM still handles its own faults.
+  options.emplace_back("-Xrs");
+  std::vector<JavaVMOption> jvmOptions;
+  for (std::string& option : options) {
+    jvmOptions.push_back({option.data(), nullptr});
+  }
+  JavaVMInitArgs args{JNI_VERSION_1_8, static_cast<jint>(jvmOptions.size()), jvmOptions.data(),
                       JNI_FALSE};
   if (const jint code = JNI_CreateJavaVM(&vm_, reinterpret_cast<void**>(&env_), &args);
       code != JNI_OK) {

@@ -3,6 +3,7 @@
 #include <jni.h>
 
 #include <string>
+#include <vector>
 
 namespace simhost {
 
@@ -10,9 +11,9 @@ namespace simhost {
 // JVM at most, and none again once it is destroyed.
 class EmbeddedJvm {
  public:
-  // Classes come from `classPath` (paths joined by ':'). Throws std::runtime_error when the
-  // JVM cannot be created.
-  explicit EmbeddedJvm(const std::string& classPath);
+  // Classes come from `classPath` (paths joined by ':'); `options` are further JVM options,
+  // such as "-Dname=value". Throws std::runtime_error when the JVM cannot be created.
+  explicit EmbeddedJvm(const std::string& classPath, std::vector<std::string> options = {});
   ~EmbeddedJvm();
   EmbeddedJvm(const EmbeddedJvm&) = delete;
   EmbeddedJvm& operator=(const EmbeddedJvm&) = delete;

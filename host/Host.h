@@ -29,10 +29,14 @@ class Host {
   virtual void setIconAnswer(std::string text) = 0;
   virtual void setBannerHeightAnswer(std::string text) = 0;
 
-  // Whether methods can be taken away from the host's classes and put back.
-  virtual bool canChangeMethods() const = 0;
+  // Whether methods can still be taken away from the host's classes and put back once the
+  // game has launched.
+  virtual bool changesMethodsAfterLaunch() const = 0;
   // Takes the method away, or puts it back; false for a method the host does not know.
   virtual bool setMethodPresent(std::string_view name, bool present) = 0;
+
+  // The game is about to launch: the host must be ready for its calls.
+  virtual void launching() {}
 
   // Calls the game's native entry point for `event` from a thread of its own, as the ad SDK
   // does, and returns once that thread has finished.

@@ -2,6 +2,8 @@
 
 #include <jni.h>
 
+#include <memory>
+#include <set>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -12,14 +14,15 @@
 namespace simhost {
 
 // The host as a real JVM inside this process: the Java host activity and ad SDK classes of
-// host/java answer the game's host calls over JNI, and call its natives. Loading the host
-// activity loads the game's library into the JVM, which binds the natives and sends every
-// host call to the JVM from then on. One per process.
+// host/java answer the game's host calls over JNI, and call its natives. The JVM starts when
+// the game launches (or the host is first asked to act): loading the host activity loads the
+// game's library into it, which binds the natives and sends every host call to the JVM from
+// then on. Methods are taken away before that, as the JVM defines the host's classes without
+// them. One per process.
 class JvmHost final : public Host {
  public:
-  // `classPath` holds the Java host's classes. Throws std::runtime_error when the JVM cannot
-  // be created or the game's library does not load into it.
-  explicit JvmHost(const std::string& classPath);
+  // `classPath` holds the Java host's classes.
+  explicit JvmHost(std::string classPath);
   ~JvmHost() override;
 
   void setOpenMode(int mode) override;
@@ -27,10 +30,14 @@ class JvmHost final : public Host {
   void setIconAnswer(std::string text) override;
   void setBannerHeightAnswer(std::string text) override;
 
-  // The JVM's classes are what they were compiled as.
-  bool canChangeMethods() const override { return false; }
+  bool changesMethodsAfterLaunch() const override { return false; }
+  // False once the JVM has started, and for a method the host does not know (the Java host
+  // offers the methods of the simulated one).
   bool setMethodPresent(std::string_view name, bool present) override;
 
+  // Throws std::runtime_error when the JVM cannot be created or the game's library does not
+  // load into it.
+  void launching() override;
   void deliverReward(RewardEvent event) override;
   void setGameSound(bool on) override;
 
@@ -38,24 +45,18 @@ class JvmHost final : public Host {
   std::vector<std::string> hostCalls() const override;
 
  private:
-  jclass globalClass(const char* path);
-  jmethodID staticMethod(jclass owner, const char* name, const char* signature);
-  void setText(jmethodID setter, const std::string& text);
-  // Throws std::runtime_error, naming `what`, when the Java side has thrown.
-  void check(const char* what) const;
+  // The running JVM and what the host uses of its Java side.
+  class Session;
 
-  EmbeddedJvm jvm_;
-  JNIEnv* env_;
-  jclass state_;
-  jclass activity_;
-  jclass reward_;
-  jmethodID setOpenMode_;
-  jmethodID setInterstitial_;
-  jmethodID setIcon_;
-  jmethodID setBannerHeight_;
-  jmethodID calls_;
-  jmethodID deliver_;
-  jmethodID setGameSound_;
+  Session& session();
+
+  std::string classPath_;
+  std::set<std::string> missing_;
+  int openMode_ = 0;
+  std::string interstitial_;
+  std::string icon_;
+  std::string bannerHeight_ = "0";
+  std::unique_ptr<Session> session_;
 };
 
 }  // namespace simhost

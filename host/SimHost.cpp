@@ -110,6 +110,14 @@ void SimHost::setBannerHeightAnswer(std::string text) {
   bannerHeight_ = std::move(text);
 }
 
+std::vector<engine::HostMethodId> SimHost::methods() {
+  std::vector<engine::HostMethodId> ids;
+  for (const MethodEntry& entry : kMethods) {
+    ids.push_back(idOf(entry));
+  }
+  return ids;
+}
+
 bool SimHost::knowsMethod(std::string_view name) {
   return std::any_of(std::begin(kMethods), std::end(kMethods),
                      [&](const MethodEntry& entry) { return entry.name == name; });

@@ -24,9 +24,11 @@ class SimHost final : public Host {
   void setIconAnswer(std::string text) override;
   void setBannerHeightAnswer(std::string text) override;
 
+  // Every static method the host offers, which the Java host offers too.
+  static std::vector<engine::HostMethodId> methods();
   // Whether the host offers a method of that name.
   static bool knowsMethod(std::string_view name);
-  bool canChangeMethods() const override { return true; }
+  bool changesMethodsAfterLaunch() const override { return true; }
   bool setMethodPresent(std::string_view name, bool present) override;
 
   void deliverReward(RewardEvent event) override;

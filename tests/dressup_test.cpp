@@ -176,9 +176,11 @@ TEST_P(ContinuePayout, BooksThePlainRewardUnlessTheDoubledOneWasPaid) {
     choose(*s.extraCoinButton, 0.7);
     earnReward();
   }
+  // Continue replaces the scene, and the screen goes with it.
+  const int reward = s.rewardCoins;
   tap(*s.continueLabel);
   runFor(1);
-  const int expected = 500 + c.gift + c.rewardFactor * s.rewardCoins;
+  const int expected = 500 + c.gift + c.rewardFactor * reward;
   EXPECT_EQ(CountCoin, expected);
   EXPECT_EQ(storedInt("MainCoin"), expected);
 }

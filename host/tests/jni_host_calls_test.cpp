@@ -241,6 +241,17 @@ TEST_F(JniHostCallsTest, ANativeThatDoesNotMatchItsDeclarationFailsTheBindingWit
   }
 }
 
+TEST_F(JniHostCallsTest, TheGameLibraryFailsToLoadLoudlyWhereItsNativesCannotBeBound) {
+  testing::internal::CaptureStderr();
+  EXPECT_EQ(call("loadGame", "()V"), std::nullopt);
+  const std::string report = testing::internal::GetCapturedStderr();
+  EXPECT_NE(report.find("natives of org/stylegame/app/AppActivity: no such class"),
+            std::string::npos)
+      << lines(report);
+  EXPECT_NE(report.find("threw java.lang.UnsatisfiedLinkError"), std::string::npos)
+      << lines(report);
+}
+
 TEST(Utf16, MalformedSequencesAndLoneSurrogatesBecomeTheReplacementCharacter) {
   EXPECT_EQ(platform::jni::utf8ToUtf16("a\xC3"), u"a\uFFFD");           // cut short
   EXPECT_EQ(platform::jni::utf8ToUtf16("\xC0\xAF"), u"\uFFFD\uFFFD");   // overlong

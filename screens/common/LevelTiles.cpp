@@ -7,21 +7,7 @@
 #include "bridge/Bannerly.h"
 #include "gameplay/Battle_Connecting.h"
 #include "gameplay/MakeUpDressUp.h"
-
-namespace {
-
-constexpr float kNewTagFrameSeconds = 0.16f;
-
-std::shared_ptr<engine::Sprite> newTag(const engine::Button& tile) {
-  auto tag = engine::Sprite::create("NewTag_1.png");
-  const engine::Size size = tile.contentSize();
-  tag->setPosition(size.width - 30, size.height - 20);
-  tag->runAction(engine::RepeatForever::create(engine::Animate::create(
-      {{"NewTag_1.png", "NewTag_2.png", "NewTag_3.png"}, kNewTagFrameSeconds, 1})));
-  return tag;
-}
-
-}  // namespace
+#include "screens/common/NewTag.h"
 
 std::shared_ptr<engine::Button> addLevelTile(engine::Node& parent, int level, engine::Vec2 position,
                                              engine::Button::TouchHandler onTouch) {
@@ -29,8 +15,9 @@ std::shared_ptr<engine::Button> addLevelTile(engine::Node& parent, int level, en
   tile->setTag(level);
   tile->setPosition(position);
   tile->setTouchHandler(std::move(onTouch));
-  auto tag = newTag(*tile);
-  tag->setVisible(LevelValue[level] <= 0);
+  auto tag = createNewTag(level);
+  const engine::Size size = tile->contentSize();
+  tag->setPosition(40, size.height - 20);
   tile->addChild(std::move(tag));
   parent.addChild(tile);
   return tile;

@@ -103,7 +103,6 @@ void Acc_LodingScreen::AdLoad(float) {
   if (!Bannerly::isInterstitalADLoaded()) {
     return;
   }
-  interstitialLoaded_ = true;
   unschedule("AdLoad");
   unschedule("progress_done");
   schedule(

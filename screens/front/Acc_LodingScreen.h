@@ -31,7 +31,6 @@ class Acc_LodingScreen : public engine::Layer {
   engine::Size winSize_;
   engine::Vec2 titleScale_;
   int count_;
-  bool interstitialLoaded_;
   bool texturesAssigned_;
   std::shared_ptr<engine::Sprite> background_;
   std::shared_ptr<engine::Sprite> title_;

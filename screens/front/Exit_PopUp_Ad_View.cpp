@@ -9,10 +9,10 @@
 #include "screens/common/IconAd.h"
 #include "screens/common/LevelTiles.h"
 #include "screens/common/ScreenFactory.h"
+#include "screens/common/Sprites.h"
 #include "screens/common/TapSound.h"
 #include "screens/common/TouchInput.h"
 #include "screens/meta/LevelScreen.h"
-#include "screens/meta/MetaWidgets.h"
 
 namespace {
 

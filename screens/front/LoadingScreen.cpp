@@ -9,12 +9,10 @@
 #include "bridge/Analytics.h"
 #include "bridge/Bannerly.h"
 #include "bridge/NativeBridge.h"
-#include "gameplay/Battle_Connecting.h"
-#include "gameplay/MakeUpDressUp.h"
 #include "screens/common/ButtonWobble.h"
 #include "screens/common/ContentLayer.h"
 #include "screens/common/IconAd.h"
-#include "screens/common/NewTag.h"
+#include "screens/common/LevelTiles.h"
 #include "screens/common/ScreenFactory.h"
 #include "screens/common/Sprites.h"
 #include "screens/common/TouchInput.h"
@@ -109,18 +107,12 @@ void LoadingScreen::addProgressBar() {
 
 void LoadingScreen::addTiles() {
   for (int level = 1; level <= MaxLevel; ++level) {
-    auto tile = engine::Button::create("ExitLevel_" + std::to_string(level) + ".png");
-    tile->setTag(level);
-    tile->setPosition(170.0f + 300.0f * static_cast<float>((level - 1) % 2),
-                      230.0f - 220.0f * static_cast<float>((level - 1) / 2));
-    tile->setTouchHandler([this](engine::Button* sender, engine::TouchEventType type) {
-      OnButtonClick(sender, type);
-    });
-    auto tag = createNewTag(level);
-    tag->setPosition(40, tile->contentSize().height - 20);
-    tile->addChild(tag);
-    content_->addChild(tile);
-    tiles_.push_back(std::move(tile));
+    const engine::Vec2 place{170.0f + 300.0f * static_cast<float>((level - 1) % 2),
+                             230.0f - 220.0f * static_cast<float>((level - 1) / 2)};
+    tiles_.push_back(addLevelTile(*content_, level, place,
+                                  [this](engine::Button* sender, engine::TouchEventType type) {
+                                    OnButtonClick(sender, type);
+                                  }));
   }
 }
 
@@ -167,28 +159,10 @@ void LoadingScreen::OnButtonClick(engine::Button* sender, engine::TouchEventType
   }
   pressedTile_ = sender->tag();
   tilePressed_ = true;
-  countLevelStart(pressedTile_);
-  engine::settings().flush();
-  Bannerly::showInterstitialAds();
-  Bannerly::showBannerAdsTop();
-  Bannerly::hideIconAd();
-  Bannerly::hideRectangleBanner();
-  IscomeFromLS = true;
-  isLevelScreenOpn = false;
-  if (pressedTile_ == 2) {
-    isBattleView = true;
-    showNextScreen(Battle_Connecting::createScene());
-  } else if (pressedTile_ == 1) {
-    isBattleView = false;
-    showNextScreen(MakeUpDressUp::createScene());
-  }
-}
-
-// The bar stops first: a tick that completes it in the same frame would otherwise replace the
-// chosen play with the level screen.
-void LoadingScreen::showNextScreen(engine::ScenePtr next) {
+  // The bar stops first: a tick that completes it in the same frame would otherwise replace the
+  // chosen play with the level screen.
   unschedule(kProgressKey);
-  engine::Director::instance().replaceScene(std::move(next));
+  startLevelFromTile(pressedTile_);
 }
 
 void LoadingScreen::touchBegan(const engine::Touch& touch) {

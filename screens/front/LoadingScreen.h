@@ -26,7 +26,6 @@ class LoadingScreen : public engine::Layer {
   void addPromotions();
   void placeIconAd();
   void touchBegan(const engine::Touch& touch);
-  void showNextScreen(engine::ScenePtr next);
 
   std::shared_ptr<engine::Layer> content_;
   std::shared_ptr<engine::Sprite> progressBack_;

@@ -13,6 +13,7 @@
 #include "screens/common/InputGuard.h"
 #include "screens/common/PressBounce.h"
 #include "screens/common/ScreenFactory.h"
+#include "screens/common/Sprites.h"
 #include "screens/common/TouchInput.h"
 #include "screens/meta/LevelScreen.h"
 #include "screens/meta/MetaWidgets.h"

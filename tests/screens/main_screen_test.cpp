@@ -1,6 +1,7 @@
 #include <algorithm>
 #include <map>
 #include <string>
+#include <vector>
 
 #include "app/GameState.h"
 #include "screens/front/MainScreen.h"
@@ -65,6 +66,43 @@ TEST_F(MainScreenTest, WobbleReachesTheFourCandidatesAndNeverThePlayButton) {
   }
   EXPECT_EQ(mostPlayActions, 1u);
   EXPECT_FALSE(node("Icon_Frame.png").isVisible());
+}
+
+// One light at a time flashes at a random point of the bottom band: it pops in within 0.5 s,
+// stays 1 s, fades out over 2 s and, 1 s later, the next one flashes.
+TEST_F(MainScreenTest, LightsFlashOneAtATimeInTheBottomBand) {
+  open();
+  const auto lights = automation_.findAll(R"("MS_Light.png")");
+  ASSERT_EQ(lights.size(), 3u);
+  const auto lit = [&] {
+    std::vector<engine::Node*> shown;
+    for (engine::Node* light : lights) {
+      if (light->opacity() > 0) {
+        shown.push_back(light);
+      }
+    }
+    return shown;
+  };
+  const auto expectInBand = [](const engine::Node& light) {
+    EXPECT_GE(light.position().x, 80);
+    EXPECT_LT(light.position().x, 539);
+    EXPECT_GE(light.position().y, 55);
+    EXPECT_LT(light.position().y, 218);
+  };
+
+  ASSERT_EQ(lit().size(), 1u);
+  engine::Node& first = *lit().front();
+  EXPECT_EQ(first.opacity(), 255);
+  expectInBand(first);
+  runFor(0.55);
+  EXPECT_NEAR(first.scale(), 1, 0.01);
+  runFor(0.85);
+  EXPECT_EQ(first.opacity(), 255);
+  runFor(2.2);
+  EXPECT_TRUE(lit().empty());
+  runFor(1);
+  ASSERT_EQ(lit().size(), 1u);
+  expectInBand(*lit().front());
 }
 
 }  // namespace

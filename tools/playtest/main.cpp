@@ -2,6 +2,7 @@
 #include <fstream>
 #include <iostream>
 #include <iterator>
+#include <optional>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -9,6 +10,7 @@
 #include "options.h"
 #include "reference.h"
 #include "runner.h"
+#include "screenshots.h"
 #include "script.h"
 
 namespace {
@@ -49,6 +51,14 @@ int main(int argc, char** argv) {
     }
     const playtest::ParsedScript script = playtest::parseScript(readScript(options.script));
     playtest::Runner runner(options, std::cout, std::cerr);
+    // Drawing starts with the first screenshot, so scripts without one pay nothing for it.
+    std::optional<playtest::Screenshots> screenshots;
+    runner.setScreenshotter([&](const std::filesystem::path& file) {
+      if (!screenshots) {
+        screenshots.emplace(options.window, std::cerr);
+      }
+      screenshots->take(runner, file);
+    });
     return runner.run(script);
   } catch (const playtest::UsageError& error) {
     std::cerr << "playtest: " << error.what() << '\n' << playtest::usage();

@@ -121,7 +121,8 @@ const Query* queryOf(const Action& action) {
 }
 
 constexpr const char* kFixedMethods =
-    "host: the JVM host's classes are as compiled; no method can be taken away or put back";
+    "host: the JVM host defines its classes at launch, so methods go missing or come back "
+    "before it";
 
 std::unique_ptr<simhost::Host> makeHost(const Options& options) {
   if (options.host == HostKind::kJvm) {
@@ -150,13 +151,19 @@ Value readGlobal(const GlobalEntry& entry, float engine::Size::*component) {
 }
 
 Runner::Runner(const Options& options, std::ostream& out, std::ostream& err)
+    : Runner(options, out, err, nullptr) {}
+
+Runner::Runner(const Options& options, std::ostream& out, std::ostream& err,
+               std::unique_ptr<engine::RecordingAudioEngine> audio)
     : out_(out), err_(err), host_(makeHost(options)) {
   if (!options.store) {
     temporaryStore_.emplace("playtest-");
   }
   engine::setSettings(engine::SettingsStore::openOrInMemory(
       options.store.value_or(temporaryStore_ ? temporaryStore_->path() / "store.db" : "")));
-  auto audio = std::make_unique<engine::RecordingAudioEngine>();
+  if (!audio) {
+    audio = std::make_unique<engine::RecordingAudioEngine>();
+  }
   audio_ = audio.get();
   engine::setAudio(std::move(audio));
   engine::setWallClock(std::make_unique<engine::VirtualWallClock>(options.nowEpochMillis));
@@ -239,13 +246,13 @@ std::vector<ScriptError> Runner::check(const ParsedScript& script) const {
           } else if constexpr (std::is_same_v<T, GlobalPut>) {
             globals.push_back(action.name);
           } else if constexpr (std::is_same_v<T, HostMethodPresence>) {
-            if (!host_->canChangeMethods()) {
+            if (launched && !host_->changesMethodsAfterLaunch()) {
               errors.emplace_back(line, kFixedMethods);
             } else if (!simhost::SimHost::knowsMethod(action.method)) {
               errors.emplace_back(line, "host: the host has no method '" + action.method + "'");
             }
           } else if constexpr (std::is_same_v<T, HostOpenMode>) {
-            if (!action.mode && !host_->canChangeMethods()) {
+            if (!action.mode && launched && !host_->changesMethodsAfterLaunch()) {
               errors.emplace_back(line, kFixedMethods);
             }
           } else if constexpr (std::is_same_v<T, StorePut>) {
@@ -323,9 +330,14 @@ void Runner::perform(const HostText& a, const Command& c) {
       host_->setIconAnswer(std::move(text));
       break;
     case HostText::Which::kBannerHeight:
-      host_->setBannerHeightAnswer(std::move(text));
+      setBannerHeightAnswer(std::move(text));
       break;
   }
+}
+
+void Runner::setBannerHeightAnswer(std::string text) {
+  bannerHeightAnswer_ = text;
+  host_->setBannerHeightAnswer(std::move(text));
 }
 
 void Runner::perform(const HostMethodPresence& a, const Command&) {
@@ -347,6 +359,7 @@ void Runner::perform(const GlobalPut& a, const Command& c) {
 }
 
 void Runner::perform(const Launch&, const Command&) {
+  host_->launching();
   app_ = std::make_unique<GameApplication>();
   app_->initSurfaceAttributes();
   app_->applicationDidFinishLaunching();
@@ -478,10 +491,15 @@ void Runner::perform(const Expect& a, const Command& c) {
   }
 }
 
-void Runner::perform(const Screenshot&, const Command& c) {
-  throw ScriptError(c.line,
-                    "screenshot: screenshots need the desktop renderer, and this build "
-                    "runs headless");
+void Runner::perform(const Screenshot& a, const Command& c) {
+  if (!screenshotter_) {
+    throw ScriptError(c.line, "screenshot: this runner draws no frames");
+  }
+  try {
+    screenshotter_(a.file);
+  } catch (const std::exception& error) {
+    throw ScriptError(c.line, std::string("screenshot: ") + error.what());
+  }
 }
 
 // --- Queries ---

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <filesystem>
+#include <functional>
 #include <list>
 #include <memory>
 #include <optional>
@@ -27,9 +28,16 @@ Value readGlobal(const GlobalEntry& entry, float engine::Size::*component = null
 // One per process: it installs the process's store, audio, wall clock, view and host.
 class Runner {
  public:
+  // Writes a screenshot of the current frame; throws std::exception when it cannot.
+  using Screenshotter = std::function<void(const std::filesystem::path& file)>;
+
   // Throws std::exception when the asset catalog cannot be read. A store file the game cannot
   // use leaves it on a store in memory, as the game would be.
   Runner(const Options& options, std::ostream& out, std::ostream& err);
+  // The same, with the audio engine the game plays through (it records what a script asks
+  // about); null for a recording one.
+  Runner(const Options& options, std::ostream& out, std::ostream& err,
+         std::unique_ptr<engine::RecordingAudioEngine> audio);
   ~Runner();
   Runner(const Runner&) = delete;
   Runner& operator=(const Runner&) = delete;
@@ -37,6 +45,16 @@ class Runner {
   // Carries out the script and prints the summary: 0 when every check held, 1 when one failed,
   // 2 for a script error (a malformed script runs nothing).
   int run(const ParsedScript& script);
+
+  // Without one, `screenshot` is a script error.
+  void setScreenshotter(Screenshotter screenshotter) { screenshotter_ = std::move(screenshotter); }
+  simhost::Host& host() { return *host_; }
+  const simhost::Host& host() const { return *host_; }
+  // What "bannerHeight" answers, as last set by a script or the program.
+  const std::string& bannerHeightAnswer() const { return bannerHeightAnswer_; }
+  void setBannerHeightAnswer(std::string text);
+  // The launched application, null before `launch`.
+  GameApplication* application() const { return app_.get(); }
 
  private:
   // Errors that can be told before anything runs: selectors, globals, host methods, order.
@@ -89,6 +107,8 @@ class Runner {
   std::unique_ptr<simhost::Host> host_;
   engine::Automation automation_;
   std::unique_ptr<GameApplication> app_;
+  Screenshotter screenshotter_;
+  std::string bannerHeightAnswer_ = "0";
   Variables variables_;
   std::list<std::string> texts_;  // storage of texts put into text globals
   std::size_t callsMark_ = 0;

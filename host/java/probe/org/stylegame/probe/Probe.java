@@ -63,6 +63,11 @@ public final class Probe {
     throw new IllegalStateException("the probe fails");
   }
 
+  /** Loads the game's library into a JVM that has none of the classes its natives belong to. */
+  public static void loadGame() {
+    System.loadLibrary("game");
+  }
+
   public static native void tick();
 
   /** Calls the native from a thread of its own, as an SDK does, and waits for it. */

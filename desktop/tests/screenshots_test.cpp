@@ -1,0 +1,113 @@
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "engine/temporary_folder.h"
+#include "render/sdl.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+const fs::path kScripts = SCRIPTS_DIR;
+
+std::string readBytes(const fs::path& file) {
+  std::ifstream in(file, std::ios::binary);
+  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+// The files a script's `screenshot` lines write.
+std::vector<std::string> screenshotsOf(const fs::path& script) {
+  std::ifstream in(script);
+  std::vector<std::string> files;
+  for (std::string line; std::getline(in, line);) {
+    if (line.starts_with("screenshot ")) {
+      files.push_back(line.substr(line.find(' ') + 1));
+    }
+  }
+  return files;
+}
+
+// Runs `command` inside `folder`, its output kept in folder/output.txt; the exit code.
+int runIn(const fs::path& folder, const std::string& command) {
+  const std::string line = "cd '" + folder.string() + "' && " + command + " > output.txt 2>&1";
+  const int status = std::system(line.c_str());
+  return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+// Distinct colours over a sparse grid of the picture: a blank frame has one.
+std::size_t distinctColours(const fs::path& png) {
+  render::SurfacePtr picture(IMG_Load(png.c_str()));
+  if (!picture) {
+    return 0;
+  }
+  render::SurfacePtr pixels(SDL_ConvertSurfaceFormat(picture.get(), SDL_PIXELFORMAT_ARGB8888, 0));
+  std::set<Uint32> colours;
+  for (int y = 0; y < pixels->h; y += 7) {
+    const auto* row = reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(pixels->pixels) +
+                                                      y * pixels->pitch);
+    for (int x = 0; x < pixels->w; x += 7) {
+      colours.insert(row[x]);
+    }
+  }
+  return colours.size();
+}
+
+class EveryScreenTest : public ::testing::TestWithParam<const char*> {};
+
+// Each script walks to a group of screens and pictures each; two runs must agree byte for byte.
+TEST_P(EveryScreenTest, ScreenshotsShowSomethingAndRepeatExactly) {
+  const fs::path script = kScripts / GetParam();
+  const std::vector<std::string> shots = screenshotsOf(script);
+  ASSERT_FALSE(shots.empty());
+  engine::TemporaryFolder first("shots-");
+  engine::TemporaryFolder second("shots-");
+  for (const auto* run : {&first, &second}) {
+    ASSERT_EQ(runIn(run->path(), std::string(PLAYTEST) + " '" + script.string() + "'"), 0)
+        << readBytes(run->path() / "output.txt");
+  }
+  for (const std::string& shot : shots) {
+    const std::string bytes = readBytes(first / shot);
+    EXPECT_GT(distinctColours(first / shot), 8u) << shot << " looks blank";
+    EXPECT_TRUE(bytes == readBytes(second / shot)) << shot << " differs between two runs";
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Screens, EveryScreenTest,
+                         ::testing::Values("front_and_meta.play", "side.play"));
+
+// The window program under a virtual X display: the script's tap on the main screen's play
+// button reaches the level screen, and the window shows what playtest draws for the same state.
+TEST(WindowTest, PlaysToTheLevelScreenAndShowsWhatPlaytestDraws) {
+  if (std::system("command -v xvfb-run > /dev/null 2>&1") != 0) {
+    GTEST_SKIP() << "xvfb-run is not installed";
+  }
+  const fs::path script = kScripts / "click_play.play";
+  engine::TemporaryFolder window("window-");
+  engine::TemporaryFolder headless("headless-");
+  // The X and display-driver libraries keep allocations until exit that a sanitized build would
+  // report as leaks of ours; the window's own memory is checked by the headless runs.
+  ASSERT_EQ(runIn(window.path(),
+                  "ASAN_OPTIONS=detect_leaks=0 SDL_AUDIODRIVER=dummy "
+                  "xvfb-run -a -s '-screen 0 800x1100x24' " +
+                      std::string(DESKTOP_GAME) +
+                      " --device 540x960 --zoom 1 --renderer software --script '" +
+                      script.string() + "'"),
+            0)
+      << readBytes(window / "output.txt");
+  ASSERT_EQ(
+      runIn(headless.path(), std::string(PLAYTEST) + " --window 540x960 '" + script.string() + "'"),
+      0)
+      << readBytes(headless / "output.txt");
+  const std::string shown = readBytes(window / "level.png");
+  EXPECT_FALSE(shown.empty());
+  EXPECT_TRUE(shown == readBytes(headless / "level.png"));
+}
+
+}  // namespace

@@ -1,0 +1,536 @@
+#include "render/frame_renderer.h"
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+#include <numbers>
+
+#include "engine/button.h"
+#include "engine/clipping_node.h"
+#include "engine/color_layer.h"
+#include "engine/particle_system.h"
+#include "engine/progress_bar.h"
+#include "engine/scene.h"
+#include "engine/scroll_view.h"
+#include "engine/text_label.h"
+#include "engine/view.h"
+#include "render/particles.h"
+
+namespace render {
+
+namespace {
+
+// Texts not drawn for this many frames give their textures back.
+constexpr std::uint64_t kTextKeepFrames = 120;
+constexpr int kShapeSize = 32;
+
+SDL_Color tinted(const engine::Node& node, engine::Color4B base = {}) {
+  const engine::Color3B tint = node.color();
+  const auto times = [](int a, int b) { return static_cast<Uint8>(a * b / 255); };
+  return {times(base.r, tint.r), times(base.g, tint.g), times(base.b, tint.b),
+          times(base.a, node.opacity())};
+}
+
+float pixelScale(const engine::Affine& t) {
+  return std::sqrt(std::abs(t.determinant()));
+}
+
+SDL_Rect outputRect(const engine::Affine& designToOutput, const engine::Rect& design) {
+  const engine::Rect r = designToOutput.applyToRect(design);
+  const int left = static_cast<int>(std::floor(r.minX()));
+  const int top = static_cast<int>(std::floor(r.minY()));
+  return {left, top, static_cast<int>(std::ceil(r.maxX())) - left,
+          static_cast<int>(std::ceil(r.maxY())) - top};
+}
+
+std::optional<SDL_Rect> intersect(const std::optional<SDL_Rect>& outer, const SDL_Rect& inner) {
+  if (!outer) {
+    return inner;
+  }
+  SDL_Rect both{0, 0, 0, 0};
+  if (SDL_IntersectRect(&*outer, &inner, &both) == SDL_FALSE) {
+    return SDL_Rect{0, 0, 0, 0};
+  }
+  return both;
+}
+
+SDL_BlendFactor sdlFactor(engine::BlendFactor factor) {
+  using engine::BlendFactor;
+  switch (factor) {
+    case BlendFactor::kZero:
+      return SDL_BLENDFACTOR_ZERO;
+    case BlendFactor::kOne:
+      return SDL_BLENDFACTOR_ONE;
+    case BlendFactor::kSourceColor:
+      return SDL_BLENDFACTOR_SRC_COLOR;
+    case BlendFactor::kOneMinusSourceColor:
+      return SDL_BLENDFACTOR_ONE_MINUS_SRC_COLOR;
+    case BlendFactor::kDestinationColor:
+      return SDL_BLENDFACTOR_DST_COLOR;
+    case BlendFactor::kOneMinusDestinationColor:
+      return SDL_BLENDFACTOR_ONE_MINUS_DST_COLOR;
+    case BlendFactor::kSourceAlpha:
+      return SDL_BLENDFACTOR_SRC_ALPHA;
+    case BlendFactor::kOneMinusSourceAlpha:
+      return SDL_BLENDFACTOR_ONE_MINUS_SRC_ALPHA;
+    case BlendFactor::kDestinationAlpha:
+      return SDL_BLENDFACTOR_DST_ALPHA;
+    case BlendFactor::kOneMinusDestinationAlpha:
+      break;
+  }
+  return SDL_BLENDFACTOR_ONE_MINUS_DST_ALPHA;
+}
+
+SDL_BlendMode nearestFixedMode(const engine::BlendFunc& blend) {
+  using engine::BlendFactor;
+  if (blend.destination == BlendFactor::kOne) {
+    return SDL_BLENDMODE_ADD;
+  }
+  if ((blend.source == BlendFactor::kDestinationColor && blend.destination == BlendFactor::kZero) ||
+      (blend.source == BlendFactor::kZero && blend.destination == BlendFactor::kSourceColor)) {
+    return SDL_BLENDMODE_MOD;
+  }
+  if (blend.source == BlendFactor::kOne && blend.destination == BlendFactor::kZero) {
+    return SDL_BLENDMODE_NONE;
+  }
+  return SDL_BLENDMODE_BLEND;
+}
+
+// A white shape on transparency, tinted by each particle's colour.
+SurfacePtr makeShape(int shape) {
+  SurfacePtr surface = makeSurface(kShapeSize, kShapeSize);
+  auto* pixels = static_cast<Uint32*>(surface->pixels);
+  const int stride = surface->pitch / 4;
+  const float half = kShapeSize / 2.0f;
+  for (int y = 0; y < kShapeSize; ++y) {
+    for (int x = 0; x < kShapeSize; ++x) {
+      const float dx = (static_cast<float>(x) + 0.5f - half) / half;
+      const float dy = (static_cast<float>(y) + 0.5f - half) / half;
+      const float r = std::sqrt(dx * dx + dy * dy);
+      float alpha = 1;
+      if (shape == 0) {  // a soft round glow
+        alpha = std::clamp(1 - r, 0.0f, 1.0f);
+        alpha *= alpha;
+      } else if (shape == 1) {  // a five-pointed star
+        const float a = std::atan2(dy, dx) + static_cast<float>(std::numbers::pi) / 2;
+        const float edge = 0.35f + 0.65f * std::pow(std::abs(std::cos(2.5f * a)), 4.0f);
+        alpha = r < edge ? 1.0f : std::clamp(1 - (r - edge) * 8, 0.0f, 1.0f);
+      }
+      pixels[y * stride + x] =
+          SDL_MapRGBA(surface->format, 255, 255, 255, static_cast<Uint8>(alpha * 255));
+    }
+  }
+  return surface;
+}
+
+}  // namespace
+
+SDL_BlendMode blendModeFor(SDL_Renderer* renderer, const engine::BlendFunc& blend) {
+  if (blend == engine::BlendFunc{}) {
+    return SDL_BLENDMODE_BLEND;
+  }
+  const SDL_BlendMode custom = SDL_ComposeCustomBlendMode(
+      sdlFactor(blend.source), sdlFactor(blend.destination), SDL_BLENDOPERATION_ADD,
+      sdlFactor(blend.source), sdlFactor(blend.destination), SDL_BLENDOPERATION_ADD);
+  SDL_BlendMode previous = SDL_BLENDMODE_NONE;
+  SDL_GetRenderDrawBlendMode(renderer, &previous);
+  const bool supported = SDL_SetRenderDrawBlendMode(renderer, custom) == 0;
+  SDL_SetRenderDrawBlendMode(renderer, previous);
+  return supported ? custom : nearestFixedMode(blend);
+}
+
+FrameRenderer::FrameRenderer(SDL_Renderer* renderer, Reports& reports)
+    : renderer_(renderer), fonts_(reports), pictures_(renderer, fonts_, reports) {}
+
+void FrameRenderer::fitToOutput(const engine::View& view) {
+  SDL_GetRendererOutputSize(renderer_, &outputWidth_, &outputHeight_);
+  const engine::Size frame = view.frameSize();
+  const float kx = static_cast<float>(outputWidth_) / std::max(frame.width, 1.0f);
+  const float ky = static_cast<float>(outputHeight_) / std::max(frame.height, 1.0f);
+  const engine::Vec2 origin = view.designToWindow({0, 0});
+  const engine::Vec2 alongX = view.designToWindow({1, 0}) - origin;
+  const engine::Vec2 alongY = view.designToWindow({0, 1}) - origin;
+  designToOutput_ = {alongX.x * kx, alongX.y * ky, alongY.x * kx,
+                     alongY.y * ky, origin.x * kx, origin.y * ky};
+}
+
+void FrameRenderer::draw(const engine::Director& director) {
+  ++frame_;
+  seconds_ = director.now().asSeconds();
+  fitToOutput(director.activeView());
+  SDL_SetRenderTarget(renderer_, nullptr);
+  SDL_RenderSetClipRect(renderer_, nullptr);
+  appliedClip_.reset();
+  SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
+  SDL_RenderClear(renderer_);
+  clips_.clear();
+  if (engine::Scene* scene = director.runningScene()) {
+    for (const engine::DrawItem& item : walk_.walk(*scene)) {
+      const ClipState& clip = clipFor(item.clipper);
+      if (clip.inverted != activeInverted_) {
+        endInverted();
+        beginInverted(clip.inverted);
+      }
+      applyClip(clip);
+      drawItem(item);
+    }
+  }
+  endInverted();
+  applyClip(noClip_);
+  std::erase_if(texts_, [this](const auto& entry) {
+    return entry.second.lastFrame + kTextKeepFrames < frame_;
+  });
+}
+
+// --- Clipping ---
+
+const FrameRenderer::ClipState& FrameRenderer::clipFor(const engine::Node* clipper) {
+  if (clipper == nullptr) {
+    return noClip_;
+  }
+  for (const auto& [node, state] : clips_) {
+    if (node == clipper) {
+      return state;
+    }
+  }
+  const engine::Node* outer = clipper->parent();
+  while (outer != nullptr && !outer->clipsChildren()) {
+    outer = outer->parent();
+  }
+  ClipState state = clipFor(outer);
+  if (const auto* list = dynamic_cast<const engine::ScrollView*>(clipper)) {
+    state.rect = intersect(state.rect, outputRect(designToOutput_, list->viewRect()));
+  } else if (const auto* clip = dynamic_cast<const engine::ClippingNode*>(clipper);
+             clip != nullptr && clip->stencil() != nullptr) {
+    if (clip->isInverted()) {
+      state.inverted = clip;
+    } else {
+      const engine::Rect stencilBox =
+          clip->stencilToWorldTransform().applyToRect({{0, 0}, clip->stencil()->contentSize()});
+      state.rect = intersect(state.rect, outputRect(designToOutput_, stencilBox));
+    }
+  }
+  clips_.emplace_back(clipper, state);
+  return clips_.back().second;
+}
+
+void FrameRenderer::applyClip(const ClipState& state) {
+  const auto same = [](const std::optional<SDL_Rect>& a, const std::optional<SDL_Rect>& b) {
+    return a.has_value() == b.has_value() &&
+           (!a || (a->x == b->x && a->y == b->y && a->w == b->w && a->h == b->h));
+  };
+  if (same(state.rect, appliedClip_)) {
+    return;
+  }
+  appliedClip_ = state.rect;
+  SDL_RenderSetClipRect(renderer_, state.rect ? &*state.rect : nullptr);
+}
+
+// The children of an inverted clipping node are drawn into a layer of their own, the stencil's
+// shape is cleared out of it, and the layer is laid over the frame.
+void FrameRenderer::beginInverted(const engine::ClippingNode* node) {
+  activeInverted_ = node;
+  if (node == nullptr) {
+    return;
+  }
+  int width = 0;
+  int height = 0;
+  if (invertedLayer_) {
+    SDL_QueryTexture(invertedLayer_.get(), nullptr, nullptr, &width, &height);
+  }
+  if (!invertedLayer_ || width != outputWidth_ || height != outputHeight_) {
+    invertedLayer_.reset(SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888,
+                                           SDL_TEXTUREACCESS_TARGET, outputWidth_, outputHeight_));
+  }
+  if (!invertedLayer_ || SDL_SetRenderTarget(renderer_, invertedLayer_.get()) != 0) {
+    activeInverted_ = nullptr;  // drawn unclipped rather than not at all
+    return;
+  }
+  SDL_SetTextureBlendMode(invertedLayer_.get(), SDL_BLENDMODE_BLEND);
+  appliedClip_.reset();
+  SDL_RenderSetClipRect(renderer_, nullptr);
+  SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 0);
+  SDL_RenderClear(renderer_);
+}
+
+void FrameRenderer::endInverted() {
+  if (activeInverted_ == nullptr) {
+    return;
+  }
+  const engine::Node& stencil = *activeInverted_->stencil();
+  SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
+  SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 0);
+  clearConvex(designToOutput_.after(activeInverted_->stencilToWorldTransform()),
+              {{0, 0}, stencil.contentSize()});
+  SDL_SetRenderTarget(renderer_, nullptr);
+  appliedClip_.reset();
+  SDL_RenderSetClipRect(renderer_, nullptr);
+  SDL_RenderCopy(renderer_, invertedLayer_.get(), nullptr, nullptr);
+  activeInverted_ = nullptr;
+}
+
+// Clears the box's image under `toOutput` row by row: SDL's software renderer writes flat
+// rectangles over what is there, but not triangles.
+void FrameRenderer::clearConvex(const engine::Affine& toOutput, const engine::Rect& box) {
+  const engine::Vec2 corners[4] = {
+      toOutput.apply({box.minX(), box.minY()}), toOutput.apply({box.maxX(), box.minY()}),
+      toOutput.apply({box.maxX(), box.maxY()}), toOutput.apply({box.minX(), box.maxY()})};
+  float top = corners[0].y;
+  float bottom = corners[0].y;
+  for (const engine::Vec2& c : corners) {
+    top = std::min(top, c.y);
+    bottom = std::max(bottom, c.y);
+  }
+  for (int row = static_cast<int>(std::floor(top)); row < static_cast<int>(std::ceil(bottom));
+       ++row) {
+    const float y = static_cast<float>(row) + 0.5f;
+    float left = std::numeric_limits<float>::max();
+    float right = std::numeric_limits<float>::lowest();
+    for (int i = 0; i < 4; ++i) {
+      const engine::Vec2 p = corners[i];
+      const engine::Vec2 q = corners[(i + 1) % 4];
+      if ((p.y <= y && q.y > y) || (q.y <= y && p.y > y)) {
+        const float x = p.x + (y - p.y) * (q.x - p.x) / (q.y - p.y);
+        left = std::min(left, x);
+        right = std::max(right, x);
+      }
+    }
+    if (left < right) {
+      const SDL_Rect span{
+          static_cast<int>(std::lround(left)), row,
+          static_cast<int>(std::lround(right)) - static_cast<int>(std::lround(left)), 1};
+      SDL_RenderFillRect(renderer_, &span);
+    }
+  }
+}
+
+// --- Nodes ---
+
+void FrameRenderer::drawItem(const engine::DrawItem& item) {
+  const engine::Node& node = *item.node;
+  const engine::Affine toOutput = designToOutput_.after(item.world);
+  if (const auto* sprite = dynamic_cast<const engine::Sprite*>(&node)) {
+    drawSprite(*sprite, toOutput);
+  } else if (const auto* button = dynamic_cast<const engine::Button*>(&node)) {
+    if (!button->displayedPicture().empty()) {
+      drawPicture(button->displayedPicture(), node, toOutput, false, false);
+    }
+  } else if (const auto* layer = dynamic_cast<const engine::ColorLayer*>(&node)) {
+    SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
+    const engine::Color4B fill = layer->fillColor();
+    quad(nullptr, toOutput, {{0, 0}, node.contentSize()}, {0, 0}, {1, 1},
+         {fill.r, fill.g, fill.b, fill.a});
+  } else if (const auto* label = dynamic_cast<const engine::TextLabel*>(&node)) {
+    drawLabel(*label, toOutput);
+  } else if (const auto* bar = dynamic_cast<const engine::ProgressBar*>(&node)) {
+    drawProgress(*bar, toOutput);
+  } else if (const auto* particles = dynamic_cast<const engine::ParticleSystem*>(&node)) {
+    drawParticles(*particles, item.world);
+  }
+}
+
+void FrameRenderer::drawSprite(const engine::Sprite& sprite, const engine::Affine& toOutput) {
+  if (sprite.picture().empty()) {
+    return;
+  }
+  const Picture& picture = pictures_.get(sprite.picture());
+  SDL_SetTextureBlendMode(picture.texture, blendModeFor(renderer_, sprite.blendFunc()));
+  drawPicture(sprite.picture(), sprite, toOutput, sprite.isFlippedX(), sprite.isFlippedY());
+}
+
+void FrameRenderer::drawPicture(const std::string& file, const engine::Node& node,
+                                const engine::Affine& toOutput, bool flipX, bool flipY) {
+  const Picture& picture = pictures_.get(file);
+  SDL_FPoint uv0{flipX ? 1.0f : 0.0f, flipY ? 1.0f : 0.0f};
+  SDL_FPoint uv1{flipX ? 0.0f : 1.0f, flipY ? 0.0f : 1.0f};
+  quad(picture.texture, toOutput, {{0, 0}, node.contentSize()}, uv0, uv1, tinted(node));
+}
+
+void FrameRenderer::drawProgress(const engine::ProgressBar& bar, const engine::Affine& toOutput) {
+  const engine::Size size = bar.contentSize();
+  if (size.width <= 0 || size.height <= 0 || bar.picture().empty()) {
+    return;
+  }
+  const engine::Rect shown = bar.visibleRect();
+  const Picture& picture = pictures_.get(bar.picture());
+  SDL_SetTextureBlendMode(picture.texture, SDL_BLENDMODE_BLEND);
+  // The picture's v runs down while the node's y runs up.
+  const SDL_FPoint uv0{shown.minX() / size.width, 1 - shown.maxY() / size.height};
+  const SDL_FPoint uv1{shown.maxX() / size.width, 1 - shown.minY() / size.height};
+  quad(picture.texture, toOutput, shown, uv0, uv1, tinted(bar));
+}
+
+const FrameRenderer::TextEntry* FrameRenderer::lineTexture(const engine::TextLabel& label,
+                                                           const std::string& line, int pixelSize) {
+  const engine::Color4B fill = label.textColor();
+  const std::optional<engine::TextOutline> outline = label.outline();
+  const int outlinePixels =
+      outline ? std::max(1, static_cast<int>(std::lround(
+                                static_cast<float>(outline->size * pixelSize) / label.fontSize())))
+              : 0;
+  textKey_.clear();
+  textKey_ += label.fontFile();
+  for (const int part :
+       {pixelSize, int{fill.r}, int{fill.g}, int{fill.b}, outlinePixels,
+        outline ? int{outline->color.r} : 0, outline ? int{outline->color.g} : 0,
+        outline ? int{outline->color.b} : 0, outline ? int{outline->color.a} : 0}) {
+    textKey_ += '|';
+    textKey_ += std::to_string(part);
+  }
+  textKey_ += '|';
+  textKey_ += line;
+  if (auto it = texts_.find(textKey_); it != texts_.end()) {
+    it->second.lastFrame = frame_;
+    return &it->second;
+  }
+  TTF_Font* font = fonts_.get(label.fontFile(), pixelSize);
+  if (font == nullptr) {
+    return nullptr;
+  }
+  TTF_SetFontOutline(font, 0);
+  SurfacePtr surface(TTF_RenderUTF8_Blended(font, line.c_str(), {fill.r, fill.g, fill.b, 255}));
+  if (surface && outline) {
+    TTF_SetFontOutline(font, outlinePixels);
+    const engine::Color4B o = outline->color;
+    SurfacePtr around(TTF_RenderUTF8_Blended(font, line.c_str(), {o.r, o.g, o.b, o.a}));
+    TTF_SetFontOutline(font, 0);
+    if (around) {
+      SDL_Rect at{outlinePixels, outlinePixels, surface->w, surface->h};
+      SDL_BlitSurface(surface.get(), nullptr, around.get(), &at);
+      surface = std::move(around);
+    }
+  }
+  if (!surface) {
+    return nullptr;
+  }
+  TextEntry entry{TexturePtr(SDL_CreateTextureFromSurface(renderer_, surface.get())), surface->w,
+                  surface->h, frame_};
+  if (!entry.texture) {
+    return nullptr;
+  }
+  SDL_SetTextureBlendMode(entry.texture.get(), SDL_BLENDMODE_BLEND);
+  return &texts_.emplace(textKey_, std::move(entry)).first->second;
+}
+
+void FrameRenderer::drawLabel(const engine::TextLabel& label, const engine::Affine& toOutput) {
+  const std::vector<std::string>& lines = label.lines();
+  const engine::Size box = label.contentSize();
+  if (lines.empty() || box.height <= 0) {
+    return;
+  }
+  // Glyphs are drawn at the size they show at, so text stays sharp at any zoom.
+  const float scale = std::max(pixelScale(toOutput), 0.01f);
+  const int pixelSize = std::clamp(static_cast<int>(std::lround(label.fontSize() * scale)), 4, 400);
+  const float lineHeight = box.height / static_cast<float>(lines.size());
+  SDL_Color color = tinted(label);
+  color.a = static_cast<Uint8>(color.a * label.textColor().a / 255);
+  for (std::size_t i = 0; i < lines.size(); ++i) {
+    if (lines[i].empty()) {
+      continue;
+    }
+    const TextEntry* text = lineTexture(label, lines[i], pixelSize);
+    if (text == nullptr) {
+      continue;
+    }
+    float width = static_cast<float>(text->width) / scale;
+    float height = static_cast<float>(text->height) / scale;
+    if (box.width > 0 && width > box.width) {
+      height *= box.width / width;
+      width = box.width;
+    }
+    float left = (box.width - width) / 2;
+    if (label.alignment() == engine::TextAlign::kLeft) {
+      left = 0;
+    } else if (label.alignment() == engine::TextAlign::kRight) {
+      left = box.width - width;
+    }
+    const float lineMiddle = box.height - (static_cast<float>(i) + 0.5f) * lineHeight;
+    quad(text->texture.get(), toOutput, {{left, lineMiddle - height / 2}, {width, height}}, {0, 0},
+         {1, 1}, color);
+  }
+}
+
+SDL_Texture* FrameRenderer::shapeTexture(Shape shape) {
+  TexturePtr& texture = shapes_[static_cast<int>(shape)];
+  if (!texture) {
+    SurfacePtr surface = makeShape(static_cast<int>(shape));
+    texture.reset(SDL_CreateTextureFromSurface(renderer_, surface.get()));
+  }
+  return texture.get();
+}
+
+void FrameRenderer::drawParticles(const engine::ParticleSystem& system,
+                                  const engine::Affine& world) {
+  if (!system.isActive()) {
+    return;
+  }
+  const EmitterLook& look = emitterLook(system.definitionFile());
+  const Shape shape = look.shape == ParticleShape::kStar       ? Shape::kStar
+                      : look.shape == ParticleShape::kConfetti ? Shape::kConfetti
+                                                               : Shape::kGlow;
+  SDL_Texture* texture = shapeTexture(shape);
+  if (texture == nullptr) {
+    return;
+  }
+  SDL_SetTextureBlendMode(texture,
+                          shape == Shape::kConfetti ? SDL_BLENDMODE_BLEND : SDL_BLENDMODE_ADD);
+  const engine::Vec2 origin = world.apply({system.anchorPoint().x * system.contentSize().width,
+                                           system.anchorPoint().y * system.contentSize().height});
+  const float scale = pixelScale(world);
+  std::uint32_t seed = 2166136261u;
+  for (const char c : system.definitionFile()) {
+    seed = (seed ^ static_cast<unsigned char>(c)) * 16777619u;
+  }
+  vertices_.clear();
+  indices_.clear();
+  const Uint8 opacity = system.opacity();
+  forEachParticle(look, seed, seconds_, [&](const Particle& p) {
+    const float half = p.size * scale / 2;
+    const float radians = p.rotation * static_cast<float>(std::numbers::pi) / 180;
+    // Confetti are strips, the other shapes square.
+    const float ax = std::cos(radians) * half;
+    const float ay = std::sin(radians) * half;
+    const float bx = -ay * (shape == Shape::kConfetti ? 0.5f : 1.0f);
+    const float by = ax * (shape == Shape::kConfetti ? 0.5f : 1.0f);
+    const engine::Vec2 centre{origin.x + p.x * scale, origin.y + p.y * scale};
+    const SDL_Color color{static_cast<Uint8>(p.color >> 24), static_cast<Uint8>(p.color >> 16),
+                          static_cast<Uint8>(p.color >> 8),
+                          static_cast<Uint8>((p.color & 0xff) * opacity / 255)};
+    const int first = static_cast<int>(vertices_.size());
+    const engine::Vec2 corners[4] = {{centre.x - ax - bx, centre.y - ay - by},
+                                     {centre.x + ax - bx, centre.y + ay - by},
+                                     {centre.x + ax + bx, centre.y + ay + by},
+                                     {centre.x - ax + bx, centre.y - ay + by}};
+    const SDL_FPoint uvs[4] = {{0, 1}, {1, 1}, {1, 0}, {0, 0}};
+    for (int i = 0; i < 4; ++i) {
+      const engine::Vec2 at = designToOutput_.apply(corners[i]);
+      vertices_.push_back({{at.x, at.y}, color, uvs[i]});
+    }
+    for (const int i : {0, 1, 2, 0, 2, 3}) {
+      indices_.push_back(first + i);
+    }
+  });
+  if (!vertices_.empty()) {
+    SDL_RenderGeometry(renderer_, texture, vertices_.data(), static_cast<int>(vertices_.size()),
+                       indices_.data(), static_cast<int>(indices_.size()));
+  }
+}
+
+void FrameRenderer::quad(SDL_Texture* texture, const engine::Affine& toOutput,
+                         const engine::Rect& local, SDL_FPoint uv0, SDL_FPoint uv1,
+                         SDL_Color color) {
+  const engine::Vec2 corners[4] = {{local.minX(), local.maxY()},
+                                   {local.maxX(), local.maxY()},
+                                   {local.maxX(), local.minY()},
+                                   {local.minX(), local.minY()}};
+  const SDL_FPoint uvs[4] = {uv0, {uv1.x, uv0.y}, uv1, {uv0.x, uv1.y}};
+  SDL_Vertex vertices[4];
+  for (int i = 0; i < 4; ++i) {
+    const engine::Vec2 at = toOutput.apply(corners[i]);
+    vertices[i] = {{at.x, at.y}, color, uvs[i]};
+  }
+  const int indices[6] = {0, 1, 2, 0, 2, 3};
+  SDL_RenderGeometry(renderer_, texture, vertices, 4, indices, 6);
+}
+
+}  // namespace render

@@ -1,0 +1,107 @@
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <unordered_map>
+#include <utility>
+#include <vector>
+
+#include "engine/director.h"
+#include "engine/draw_walk.h"
+#include "engine/geometry.h"
+#include "engine/sprite.h"
+#include "render/resources.h"
+#include "render/sdl.h"
+
+namespace engine {
+class ClippingNode;
+class ColorLayer;
+class ParticleSystem;
+class ProgressBar;
+class TextLabel;
+}  // namespace engine
+
+namespace render {
+
+// Draws the running scene of the director onto an SDL renderer, fitted to the renderer's output
+// the way the engine's view fits the design to the window: sprites, buttons, colour layers,
+// labels, progress bars and particle systems, with scroll views and clipping nodes clipping
+// what they hold.
+class FrameRenderer {
+ public:
+  FrameRenderer(SDL_Renderer* renderer, Reports& reports);
+  FrameRenderer(const FrameRenderer&) = delete;
+  FrameRenderer& operator=(const FrameRenderer&) = delete;
+
+  // Clears the output and draws the frame; the caller presents it.
+  void draw(const engine::Director& director);
+
+  Fonts& fonts() { return fonts_; }
+  Pictures& pictures() { return pictures_; }
+  SDL_Renderer* sdlRenderer() const { return renderer_; }
+  // Design units to output pixels for the last frame drawn.
+  const engine::Affine& designToOutput() const { return designToOutput_; }
+
+ private:
+  struct ClipState {
+    std::optional<SDL_Rect> rect;                    // output pixels
+    const engine::ClippingNode* inverted = nullptr;  // shows its children around its stencil
+  };
+  struct TextEntry {
+    TexturePtr texture;
+    int width = 0;
+    int height = 0;
+    std::uint64_t lastFrame = 0;
+  };
+  enum class Shape { kGlow, kStar, kConfetti, kCount };
+
+  void fitToOutput(const engine::View& view);
+  void drawItem(const engine::DrawItem& item);
+  void drawSprite(const engine::Sprite& sprite, const engine::Affine& toOutput);
+  void drawPicture(const std::string& file, const engine::Node& node,
+                   const engine::Affine& toOutput, bool flipX, bool flipY);
+  void drawProgress(const engine::ProgressBar& bar, const engine::Affine& toOutput);
+  void drawLabel(const engine::TextLabel& label, const engine::Affine& toOutput);
+  void drawParticles(const engine::ParticleSystem& system, const engine::Affine& world);
+  const TextEntry* lineTexture(const engine::TextLabel& label, const std::string& line,
+                               int pixelSize);
+
+  // Two triangles of `local` (node units) through `toOutput`, showing the texture's part
+  // (u0, v0)-(u1, v1) (v down), or a flat fill without a texture.
+  void quad(SDL_Texture* texture, const engine::Affine& toOutput, const engine::Rect& local,
+            SDL_FPoint uv0, SDL_FPoint uv1, SDL_Color color);
+
+  const ClipState& clipFor(const engine::Node* clipper);
+  void applyClip(const ClipState& state);
+  void beginInverted(const engine::ClippingNode* node);
+  void endInverted();
+  void clearConvex(const engine::Affine& toOutput, const engine::Rect& box);
+  SDL_Texture* shapeTexture(Shape shape);
+
+  SDL_Renderer* renderer_;
+  Fonts fonts_;
+  Pictures pictures_;
+  engine::DrawWalk walk_;
+  engine::Affine designToOutput_;
+  int outputWidth_ = 0;
+  int outputHeight_ = 0;
+  double seconds_ = 0;
+  std::uint64_t frame_ = 0;
+  std::vector<SDL_Vertex> vertices_;
+  std::vector<int> indices_;
+  std::vector<std::pair<const engine::Node*, ClipState>> clips_;
+  ClipState noClip_;
+  std::optional<SDL_Rect> appliedClip_;
+  const engine::ClippingNode* activeInverted_ = nullptr;
+  TexturePtr invertedLayer_;
+  TexturePtr shapes_[static_cast<int>(Shape::kCount)];
+  std::string textKey_;
+  std::unordered_map<std::string, TextEntry> texts_;
+};
+
+// The blend mode for the engine's blend factors: SDL's own composition where the renderer takes
+// it, else the nearest of its fixed modes.
+SDL_BlendMode blendModeFor(SDL_Renderer* renderer, const engine::BlendFunc& blend);
+
+}  // namespace render

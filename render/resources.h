@@ -1,0 +1,80 @@
+#pragma once
+
+#include <filesystem>
+#include <map>
+#include <ostream>
+#include <set>
+#include <string>
+#include <string_view>
+#include <utility>
+
+#include "render/sdl.h"
+
+namespace render {
+
+// Problems with assets, each told once: a program that draws sixty frames a second would
+// otherwise repeat the same line sixty times.
+class Reports {
+ public:
+  explicit Reports(std::ostream& out) : out_(out) {}
+  void once(const std::string& message);
+
+ private:
+  std::ostream& out_;
+  std::set<std::string, std::less<>> told_;
+};
+
+// TrueType fonts by the file names the game gives, at pixel sizes. A font found in the asset
+// folder is used as it is; any other falls back to DejaVu (its bold face for a name that asks
+// for bold).
+class Fonts {
+ public:
+  static constexpr const char* kDefaultFallbackDir = "/usr/share/fonts/truetype/dejavu";
+
+  explicit Fonts(Reports& reports, std::filesystem::path fallbackDir = kDefaultFallbackDir);
+  // Null when neither the named font nor the fallback opens; that is reported once.
+  TTF_Font* get(const std::string& file, int pixelSize);
+
+ private:
+  std::filesystem::path pathFor(const std::string& file) const;
+
+  Reports& reports_;
+  std::filesystem::path fallbackDir_;
+  std::map<std::pair<std::string, int>, FontPtr> fonts_;
+};
+
+struct Picture {
+  SDL_Texture* texture = nullptr;
+  int width = 0;
+  int height = 0;
+  bool placeholder = false;
+};
+
+// Pictures by file name as textures of one renderer. A PNG in the asset folder is drawn as it
+// is; any other picture as a placeholder of its catalog size: a flat colour of its own, a thin
+// border and its file name. A picture neither knows, or a PNG that does not load, is reported
+// once and drawn as a placeholder (of kDefaultSize when its size is unknown too).
+class Pictures {
+ public:
+  static constexpr int kDefaultSize = 64;
+
+  Pictures(SDL_Renderer* renderer, Fonts& fonts, Reports& reports);
+  const Picture& get(const std::string& file);
+  // The flat colour of a placeholder, the same for a name on every run.
+  static SDL_Color placeholderColor(std::string_view file);
+
+ private:
+  struct Entry {
+    TexturePtr texture;
+    Picture picture;
+  };
+  SurfacePtr load(const std::string& file, bool& placeholder);
+  SurfacePtr placeholder(const std::string& file, bool tellUnknown);
+
+  SDL_Renderer* renderer_;
+  Fonts& fonts_;
+  Reports& reports_;
+  std::map<std::string, Entry, std::less<>> entries_;
+};
+
+}  // namespace render

@@ -1,0 +1,425 @@
+#include "monkey.h"
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <memory>
+#include <random>
+#include <set>
+#include <stdexcept>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+#include "app/GameApplication.h"
+#include "app/GameState.h"
+#include "engine/audio.h"
+#include "engine/automation.h"
+#include "engine/director.h"
+#include "engine/host_calls.h"
+#include "engine/node.h"
+#include "engine/scene.h"
+#include "engine/settings_store.h"
+#include "engine/temporary_folder.h"
+#include "engine/wall_clock.h"
+#include "host/SimHost.h"
+#include "progress.h"
+
+namespace monkey {
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr int kBackKey = 6;
+// The longest the game may go without answering a player's input before it counts as stuck.
+constexpr double kSoftLockSeconds = 120;
+constexpr const char* kLaunchTime = "2025-06-15 10:00:00";
+
+// The run's store lives in memory-backed files where there are any: the checks need a real
+// file, not a disk's speed.
+fs::path scratchParent() {
+  std::error_code error;
+  return fs::is_directory("/dev/shm", error) ? fs::path("/dev/shm") : fs::temp_directory_path();
+}
+
+engine::Director& director() {
+  return engine::Director::instance();
+}
+
+// The screens pushed over another one, each over the one screen that pushes it; every other
+// screen replaces the whole stack. A stack of any other shape holds a screen that no way back
+// can reach.
+bool isReachableStack(const std::vector<engine::Scene*>& stack) {
+  static const std::set<std::pair<std::string_view, std::string_view>> kPushes = {
+      {"LevelScreen", "UserProfile"},
+      {"MakeUpDressUp", "Exit_PopUp_Ad_View"},
+      {"MakeUpDressUp", "PlayArea_NewScreen"},
+  };
+  if (stack.size() <= 1)
+    return true;
+  return stack.size() == 2 && kPushes.contains({stack[0]->screenName(), stack[1]->screenName()});
+}
+
+std::string stackText(const std::vector<engine::Scene*>& stack) {
+  std::string text;
+  for (const engine::Scene* scene : stack)
+    text += (text.empty() ? "" : ",") + scene->screenName();
+  return text.empty() ? "none" : text;
+}
+
+bool isPurchaseKey(std::string_view key) {
+  return key.starts_with("DP_PurchaseItem_") || key.starts_with("MK_PurchaseItem_");
+}
+
+// Counts what the game plays, so that a tap that did something can be told from one that did
+// not, without keeping a log that grows for a million events.
+class CountingAudio : public engine::AudioEngine {
+ public:
+  void playBackgroundMusic(const std::string&, bool) override { playing_ = true; }
+  void stopBackgroundMusic() override { playing_ = false; }
+  void pauseBackgroundMusic() override {}
+  void resumeBackgroundMusic() override {}
+  bool isBackgroundMusicPlaying() const override { return playing_; }
+  void setBackgroundMusicVolume(float volume) override { musicVolume_ = volume; }
+  float backgroundMusicVolume() const override { return musicVolume_; }
+  unsigned playEffect(const std::string&, bool) override { return ++effects_; }
+  void stopAllEffects() override {}
+  void pauseAllEffects() override {}
+  void resumeAllEffects() override {}
+  void setEffectsVolume(float volume) override { effectsVolume_ = volume; }
+  float effectsVolume() const override { return effectsVolume_; }
+
+  unsigned effects() const { return effects_; }
+
+ private:
+  bool playing_ = false;
+  float musicVolume_ = 1;
+  float effectsVolume_ = 1;
+  unsigned effects_ = 0;
+};
+
+class Run {
+ public:
+  explicit Run(const Options& options)
+      : options_(options),
+        random_(options.seed),
+        anyVisible_(engine::parseSelector("\"*\"[onscreen]")) {
+    if (!options.store)
+      scratch_.emplace("monkey-", scratchParent());
+    storeFile_ = options.store.value_or(scratch_ ? scratch_->path() / "store.db" : fs::path());
+    auto audio = std::make_unique<CountingAudio>();
+    audio_ = audio.get();
+    engine::setAudio(std::move(audio));
+    const auto now = engine::parseLocalDateTime(kLaunchTime);
+    engine::setWallClock(std::make_unique<engine::VirtualWallClock>(now.value_or(0)));
+    engine::seedRandom(options.seed);
+    engine::assets().setAssetDir(MONKEY_ASSETS);
+    if (const fs::path catalog = fs::path(MONKEY_ASSETS) / "catalog.txt"; fs::exists(catalog))
+      engine::assets().loadCatalog(catalog);
+    director().setView(std::make_unique<engine::View>("monkey", options.window));
+    engine::setSettings(engine::SettingsStore::open(storeFile_));
+    host_ = std::make_unique<simhost::SimHost>();
+    chooseOpenMode();
+    host_->setInterstitialAnswer(pick(0, 3) == 0 ? "" : "YES");
+    host_->setIconAnswer(pick(0, 1) == 0 ? "YES" : "");
+    host_->setBannerHeightAnswer(std::to_string(pick(0, 150)));
+  }
+
+  ~Run() {
+    director().reset();
+    app_.reset();
+    host_.reset();
+    engine::setSettings(engine::SettingsStore::inMemory());
+  }
+  Run(const Run&) = delete;
+  Run& operator=(const Run&) = delete;
+
+  Report play() {
+    const auto started = std::chrono::steady_clock::now();
+    Report report;
+    try {
+      progress::current().event = 0;
+      progress::describe("launch");
+      launch();
+      lastAnswer_ = director().now();
+      for (std::uint64_t n = 1; n <= options_.events; ++n) {
+        progress::current().event = n;
+        report.events = n;
+        ++report.eventsPerScreen[screen()];
+        step();
+        if (std::string problem = check(); !problem.empty()) {
+          report.failure = std::move(problem);
+          report.sceneAtFailure = automation_.dumpTree();
+          break;
+        }
+        // A player whose game ended starts it again, on what the ended run left.
+        if (director().hasEnded()) {
+          if (std::string problem = relaunch(); !problem.empty()) {
+            report.failure = std::move(problem);
+            break;
+          }
+        }
+      }
+      if (report.failure.empty()) {
+        progress::current().event = options_.events + 1;
+        progress::describe("relaunch on the run's store");
+        report.failure = relaunch();
+      }
+    } catch (const std::exception& error) {
+      report.failure = std::string("the game threw: ") + error.what();
+    }
+    report.failedEvent = progress::current().what;
+    report.virtualSeconds = virtualSeconds_ + director().now().asSeconds();
+    report.wallSeconds =
+        std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
+    return report;
+  }
+
+ private:
+  int pick(int low, int high) { return std::uniform_int_distribution<int>(low, high)(random_); }
+
+  // How the host says the game was opened. Mode 1 is left out: its start screen waits at full
+  // bar for a key that ends the game, and leads nowhere else.
+  void chooseOpenMode() {
+    static constexpr int kModes[] = {0, 0, 0, 2, 3, 4, -1};
+    host_->setOpenMode(kModes[pick(0, static_cast<int>(std::size(kModes)) - 1)]);
+  }
+
+  void launch() {
+    app_ = std::make_unique<GameApplication>();
+    app_->initSurfaceAttributes();
+    app_->applicationDidFinishLaunching();
+  }
+
+  std::string screen() const {
+    const engine::Scene* scene = director().runningScene();
+    return scene != nullptr ? scene->screenName() : "none";
+  }
+
+  // One random event, as a player, the host or the SDK would cause it.
+  void step() {
+    if (background_) {
+      switch (pick(0, 5)) {
+        case 0:
+        case 1:
+          return foreground();
+        case 2:
+          return sound();
+        default:
+          return reward();
+      }
+    }
+    // Keys are rare, and rarer still on the start loading screen, where any key ends the game.
+    const int roll = pick(0, 99);
+    if (roll < 52)
+      return tap();
+    if (roll < 60)
+      return drag();
+    if (roll < 64)
+      return touch();
+    if (roll < 66 && (screen() != "Acc_LodingScreen" || pick(0, 9) == 0))
+      return back();
+    if (roll < 69)
+      return goBackground();
+    if (roll < 73)
+      return sound();
+    if (roll < 81)
+      return reward();
+    return wait();
+  }
+
+  engine::Node* visibleNode() {
+    const std::vector<engine::Node*> nodes = automation_.findAll(anyVisible_);
+    if (nodes.empty())
+      return nullptr;
+    return nodes[static_cast<std::size_t>(pick(0, static_cast<int>(nodes.size()) - 1))];
+  }
+
+  static std::string nameOf(const engine::Node& node) {
+    std::string name = node.picture();
+    if (name.empty())
+      name = node.text();
+    return "\"" + name + "\"";
+  }
+
+  void tap() {
+    engine::Node* node = visibleNode();
+    if (node == nullptr)
+      return wait();
+    progress::describe("tap " + nameOf(*node) + " on " + screen());
+    const auto before = signature();
+    automation_.tap(*node);
+    noteAnswer(before);
+  }
+
+  void drag() {
+    engine::Node* node = visibleNode();
+    if (node == nullptr)
+      return wait();
+    const engine::Vec2 delta{static_cast<float>(pick(-400, 400)),
+                             static_cast<float>(pick(-600, 600))};
+    progress::describe("drag " + nameOf(*node) + " by " +
+                       std::to_string(static_cast<int>(delta.x)) + "," +
+                       std::to_string(static_cast<int>(delta.y)) + " on " + screen());
+    const auto before = signature();
+    automation_.drag(*node, delta);
+    noteAnswer(before);
+  }
+
+  void touch() {
+    const engine::Vec2 at{static_cast<float>(pick(0, 640)), static_cast<float>(pick(0, 1136))};
+    progress::describe("touch " + std::to_string(static_cast<int>(at.x)) + "," +
+                       std::to_string(static_cast<int>(at.y)) + " on " + screen());
+    const auto before = signature();
+    automation_.touch({at.x + GameLayerPositionX, at.y + GameLayerPositionY});
+    noteAnswer(before);
+  }
+
+  void back() {
+    progress::describe("back key on " + screen());
+    const auto before = signature();
+    automation_.key(kBackKey);
+    noteAnswer(before);
+  }
+
+  void goBackground() {
+    progress::describe("background on " + screen());
+    app_->applicationDidEnterBackground();
+    background_ = true;
+  }
+
+  void foreground() {
+    progress::describe("foreground on " + screen());
+    app_->applicationWillEnterForeground();
+    background_ = false;
+  }
+
+  void sound() {
+    const bool on = pick(0, 1) == 0;
+    progress::describe(std::string("host calls ") + (on ? "soundOn" : "soundOff") + " on " +
+                       screen());
+    if (on)
+      Java_org_stylegame_app_AppActivity_soundOn();
+    else
+      Java_org_stylegame_app_AppActivity_soundOff();
+  }
+
+  void reward() {
+    static constexpr simhost::RewardEvent kEvents[] = {
+        simhost::RewardEvent::kLoaded, simhost::RewardEvent::kEarned, simhost::RewardEvent::kEarned,
+        simhost::RewardEvent::kFailedToLoad};
+    static constexpr const char* kNames[] = {"reward-loaded", "reward-earned", "reward-earned",
+                                             "reward-failed"};
+    const auto which = static_cast<std::size_t>(pick(0, 3));
+    progress::describe(std::string("sdk ") + kNames[which] + " on " + screen());
+    host_->deliverReward(kEvents[which]);
+  }
+
+  void wait() {
+    const int frames = pick(1, 90);
+    progress::describe("wait " + std::to_string(frames) + " frames on " + screen());
+    automation_.advanceFrames(static_cast<std::uint64_t>(frames));
+  }
+
+  // What a player sees change when the game answers: a sound, another screen, the coins.
+  struct Signature {
+    unsigned effects;
+    std::string stack;
+    int coins;
+    bool operator==(const Signature&) const = default;
+  };
+  Signature signature() const {
+    return {audio_->effects(), stackText(director().sceneStack()), CountCoin};
+  }
+  void noteAnswer(const Signature& before) {
+    if (!(signature() == before))
+      lastAnswer_ = director().now();
+  }
+
+  // Empty when every invariant holds after the event, else what broke.
+  std::string check() {
+    if (CountCoin < 0)
+      return "CountCoin is " + std::to_string(CountCoin);
+    auto& store = engine::settings();
+    if (const int stored = store.getInt("MainCoin"); stored < 0)
+      return "\"MainCoin\" holds " + std::to_string(stored);
+    // New purchases are looked for now and then; every known one is checked each time.
+    if (++sincePurchaseScan_ >= 64) {
+      sincePurchaseScan_ = 0;
+      for (const std::string& key : store.keys()) {
+        if (isPurchaseKey(key) && store.getBool(key))
+          bought_.insert(key);
+      }
+    }
+    for (const std::string& key : bought_) {
+      if (!store.getBool(key))
+        return "the bought item \"" + key + "\" is locked again";
+    }
+    const auto stack = director().sceneStack();
+    if (!isReachableStack(stack))
+      return "the scene stack " + stackText(stack) + " holds a screen no way back reaches";
+    if (!background_ && (director().now() - lastAnswer_).asSeconds() > kSoftLockSeconds) {
+      return "no input was answered for " + std::to_string(static_cast<int>(kSoftLockSeconds)) +
+             " s of virtual time on " + stackText(stack);
+    }
+    return {};
+  }
+
+  // Closes the game as a kill would (unflushed writes are lost) and launches it again on its
+  // file; empty when the new launch finds the coins and purchases that were flushed.
+  std::string relaunch() {
+    std::map<std::string, engine::StoredValue> flushed;
+    {
+      const auto onDisk = engine::SettingsStore::open(storeFile_);
+      for (const std::string& key : onDisk->keys()) {
+        if (key == "MainCoin" || isPurchaseKey(key))
+          flushed.emplace(key, *onDisk->get(key));
+      }
+    }
+    virtualSeconds_ += director().now().asSeconds();
+    director().reset();
+    app_.reset();
+    resetGameState();
+    engine::setSettings(engine::SettingsStore::open(storeFile_));
+    background_ = false;
+    chooseOpenMode();
+    launch();
+    lastAnswer_ = director().now();
+    auto& store = engine::settings();
+    for (const auto& [key, value] : flushed) {
+      if (store.get(key) != std::optional<engine::StoredValue>(value))
+        return "the relaunch does not find \"" + key + "\" as the run flushed it";
+    }
+    if (const auto coins = flushed.find("MainCoin"); coins != flushed.end()) {
+      if (const auto* value = std::get_if<std::int32_t>(&coins->second);
+          value && *value != CountCoin)
+        return "the relaunch shows " + std::to_string(CountCoin) + " coins, the run flushed " +
+               std::to_string(*value);
+    }
+    return {};
+  }
+
+  const Options& options_;
+  std::mt19937 random_;
+  const engine::Selector anyVisible_;
+  std::optional<engine::TemporaryFolder> scratch_;
+  fs::path storeFile_;
+  CountingAudio* audio_ = nullptr;  // owned by the engine
+  std::unique_ptr<simhost::SimHost> host_;
+  engine::Automation automation_;
+  std::unique_ptr<GameApplication> app_;
+  bool background_ = false;
+  engine::Time lastAnswer_;
+  std::set<std::string> bought_;
+  int sincePurchaseScan_ = 0;
+  double virtualSeconds_ = 0;
+};
+
+}  // namespace
+
+Report play(const Options& options) {
+  Run run(options);
+  return run.play();
+}
+
+}  // namespace monkey

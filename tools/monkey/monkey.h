@@ -1,0 +1,39 @@
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <map>
+#include <optional>
+#include <string>
+
+#include "engine/geometry.h"
+
+namespace monkey {
+
+struct Options {
+  std::uint32_t seed = 1;
+  std::uint64_t events = 10000;
+  engine::Size window{1080, 1920};
+  std::optional<std::filesystem::path> store;  // nothing: a fresh store, removed at the end
+};
+
+struct Report {
+  std::uint64_t events = 0;  // events played; on a failure, the one that failed
+  double virtualSeconds = 0;
+  double wallSeconds = 0;
+  std::map<std::string, std::uint64_t> eventsPerScreen;
+  std::string failure;  // empty when every check held
+  std::string failedEvent;
+  std::string sceneAtFailure;  // the running scene's tree when a check failed
+};
+
+// Plays the real game from its launch with random events drawn from the seed: taps on visible
+// nodes, drags, touches, back keys, background and foreground, the host's sound calls and the ad
+// SDK's reward callbacks from a thread of its own. After every event it checks that nothing
+// threw, coins never went below zero, no bought item was locked again, the scene stack holds
+// only screens that can still be reached, and the game answers input again within a bounded
+// virtual time; at the end a relaunch on the run's store must find what the run last flushed.
+// The same options replay the same run.
+Report play(const Options& options);
+
+}  // namespace monkey

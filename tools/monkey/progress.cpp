@@ -1,0 +1,59 @@
+#include "progress.h"
+
+#include <signal.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <cstring>
+
+// Offered by the sanitizers' runtime when the program is built with one, and absent otherwise.
+extern "C" void __sanitizer_set_death_callback(void (*callback)()) __attribute__((weak));
+
+namespace monkey::progress {
+namespace {
+
+Progress progress;
+
+// Only async-signal-safe calls: the message is put together by hand.
+void writeWhereItStands() {
+  char line[512];
+  const int size =
+      std::snprintf(line, sizeof line,
+                    "monkey: seed %u died at event %llu (%s); replay with --seed %u "
+                    "--events %llu\n",
+                    progress.seed, static_cast<unsigned long long>(progress.event), progress.what,
+                    progress.seed, static_cast<unsigned long long>(progress.event));
+  if (size > 0) {
+    const ssize_t written = ::write(2, line, static_cast<std::size_t>(size));
+    static_cast<void>(written);
+  }
+}
+
+void onFatalSignal(int signal) {
+  writeWhereItStands();
+  ::signal(signal, SIG_DFL);
+  ::raise(signal);
+}
+
+}  // namespace
+
+Progress& current() {
+  return progress;
+}
+
+void describe(const std::string& what) {
+  const std::size_t size = std::min(what.size(), sizeof progress.what - 1);
+  std::memcpy(progress.what, what.data(), size);
+  progress.what[size] = '\0';
+}
+
+void reportDeaths() {
+  for (const int signal : {SIGSEGV, SIGABRT, SIGBUS, SIGFPE, SIGILL}) {
+    ::signal(signal, onFatalSignal);
+  }
+  if (__sanitizer_set_death_callback != nullptr)
+    __sanitizer_set_death_callback(writeWhereItStands);
+}
+
+}  // namespace monkey::progress

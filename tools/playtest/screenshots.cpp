@@ -1,0 +1,74 @@
+#include "screenshots.h"
+
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "engine/director.h"
+
+namespace playtest {
+
+namespace {
+
+// The leading digits of an answer, as the game reads the banner height; 0 without any.
+int leadingNumber(std::string_view text) {
+  int value = 0;
+  for (const char c : text) {
+    if (c < '0' || c > '9' || value > 100000) {
+      break;
+    }
+    value = value * 10 + (c - '0');
+  }
+  return value;
+}
+
+// "showIconAd(10,20,100,100)" -> its four numbers.
+std::optional<SDL_Rect> iconBox(std::string_view call) {
+  int numbers[4] = {};
+  std::size_t at = call.find('(') + 1;
+  for (int& n : numbers) {
+    n = leadingNumber(call.substr(at));
+    at = call.find(',', at);
+    if (at == std::string_view::npos) {
+      break;
+    }
+    ++at;
+  }
+  if (numbers[2] <= 0 || numbers[3] <= 0) {
+    return std::nullopt;  // an empty box takes the icon ad away
+  }
+  return SDL_Rect{numbers[0], numbers[1], numbers[2], numbers[3]};
+}
+
+}  // namespace
+
+const render::AdDisplay& AdTracker::follow(const simhost::Host& host,
+                                           std::string_view bannerHeight) {
+  const std::vector<std::string> calls = host.calls();
+  for (; callsSeen_ < calls.size(); ++callsSeen_) {
+    const std::string_view call = calls[callsSeen_];
+    const std::string_view method = call.substr(0, call.find('('));
+    if (method == "bannerAdTop" || method == "hideBanner") {
+      banner_ = method == "bannerAdTop";
+    } else if (method == "showRectangleBanner" || method == "rectangleBannerHide") {
+      display_.rectangleBanner = method == "showRectangleBanner";
+    } else if (method == "showIconAd") {
+      display_.iconAd = iconBox(call);
+    }
+  }
+  display_.bannerHeight = banner_ ? leadingNumber(bannerHeight) : 0;
+  return display_;
+}
+
+Screenshots::Screenshots(engine::Size window, std::ostream& reports)
+    : reports_(reports),
+      frame_(static_cast<int>(window.width), static_cast<int>(window.height), reports_) {}
+
+void Screenshots::take(const Runner& runner, const std::filesystem::path& file) {
+  frame_.draw(engine::Director::instance());
+  render::drawAds(frame_.renderer().sdlRenderer(), frame_.renderer().fonts(),
+                  ads_.follow(runner.host(), runner.bannerHeightAnswer()), 1.0f);
+  frame_.save(file);
+}
+
+}  // namespace playtest

@@ -1,0 +1,41 @@
+#pragma once
+
+#include <filesystem>
+#include <ostream>
+#include <string_view>
+
+#include "engine/geometry.h"
+#include "host/Host.h"
+#include "render/ads.h"
+#include "render/screenshot.h"
+#include "runner.h"
+
+namespace playtest {
+
+// Follows what the host's ad SDK shows from the calls the game makes, for drawing over the frame.
+class AdTracker {
+ public:
+  // `bannerHeight` is what the SDK answers for the banner's height.
+  const render::AdDisplay& follow(const simhost::Host& host, std::string_view bannerHeight);
+
+ private:
+  std::size_t callsSeen_ = 0;
+  bool banner_ = false;
+  render::AdDisplay display_;
+};
+
+// Screenshots of the window as SDL's software renderer draws it, ads included; asset problems
+// are told once on `reports`.
+class Screenshots {
+ public:
+  Screenshots(engine::Size window, std::ostream& reports);
+  void take(const Runner& runner, const std::filesystem::path& file);
+
+ private:
+  render::SdlLibraries libraries_{0};
+  render::Reports reports_;
+  render::OffscreenFrame frame_;
+  AdTracker ads_;
+};
+
+}  // namespace playtest
