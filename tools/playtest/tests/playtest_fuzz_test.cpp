@@ -30,18 +30,19 @@ constexpr int kScriptsPerShard = 40;
 
 std::vector<std::string> words(const std::string& line);
 
-// Longer than any wait a script of the corpus makes on purpose.
-constexpr double kLongestWait = 1000;
-
-// A wait that the clock can hold but the run cannot sit through: a fault script keeps one that
-// is refused only together with the next, and a mutation that parts them, or carries it into
-// another script, would stall the fuzz.
-bool stallsTheRun(const std::string& line) {
+// Fault scripts may wait for ages to show that such waits are refused; a mutation that drops
+// the line that makes them refused would leave a wait the run steps through frame by frame.
+// Lines that wait longer than any real scenario does stay out of the corpus.
+constexpr double kLongestWait = 600;
+bool waitsForAges(const std::string& line) {
   const std::vector<std::string> parts = words(line);
   for (std::size_t i = 0; i + 1 < parts.size(); ++i) {
-    if ((parts[i] == "wait" || parts[i] == "within") &&
-        std::strtod(parts[i + 1].c_str(), nullptr) > kLongestWait) {
-      return true;
+    if (parts[i] == "wait" || parts[i] == "within") {
+      char* end = nullptr;
+      const double seconds = std::strtod(parts[i + 1].c_str(), &end);
+      if (end != parts[i + 1].c_str() && !(seconds <= kLongestWait)) {
+        return true;
+      }
     }
   }
   return false;
@@ -54,10 +55,9 @@ std::vector<std::vector<std::string>> corpus() {
       continue;
     std::ifstream in(entry.path());
     std::vector<std::string> lines;
-    for (std::string line; std::getline(in, line);) {
-      if (!stallsTheRun(line))
+    for (std::string line; std::getline(in, line);)
+      if (!waitsForAges(line))
         lines.push_back(line);
-    }
     scripts.push_back(std::move(lines));
   }
   std::sort(scripts.begin(), scripts.end());  // the same order on every machine
