@@ -1,4 +1,7 @@
+#include <algorithm>
+#include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <initializer_list>
 #include <memory>
 #include <set>
@@ -264,7 +267,7 @@ TEST_P(ComparisonBandTest, DrawsEachSideFromItsBandAndGivesATieToThePlayer) {
   s.OppositeCharCreate();
   const bool dress = c.comparison == 2;
   const int first = c.comparison == 3 ? 7 : 1;
-  const int last = c.comparison == 1 ? 6 : c.comparison == 2 ? 8 : 8;
+  const int last = c.comparison == 1 ? 6 : 8;
   if (dress) {
     showOnly(s.dressLayer, first, last, c.playerShown);
     showOnly(s.opponentDressLayer, first, last, c.opponentShown);
