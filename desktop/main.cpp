@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cstdlib>
 #include <exception>
+#include <filesystem>
 #include <fstream>
 #include <iostream>
 #include <iterator>
@@ -54,7 +55,9 @@ finger, Escape the back key; leaving the window sends the game to the background
   --device WxH            the device's pixels (default 1080x1920)
   --zoom Z                window pixels per device pixel (default: as large as fits the screen)
   --renderer KIND         accelerated (default) or software
-  --store, --seed, --now, --assets   as playtest's
+  --store FILE            the settings store (default: ~/.local/share/styling-game/store.db,
+                          kept between sessions; a script gets a fresh one, as in playtest)
+  --seed, --now, --assets as playtest's
   --open-mode N           what "isOpenFromList" answers
   --no-interstitial       the ad SDK has no interstitial
   --no-reward-video       the ad SDK has no reward video
@@ -148,6 +151,21 @@ void applyHostAnswers(playtest::Runner& runner, const DesktopOptions& options, b
   if (options.bannerHeight || player) {
     runner.setBannerHeightAnswer(std::to_string(options.bannerHeight.value_or(150)));
   }
+}
+
+// The store a player's sessions share: under XDG_DATA_HOME, else ~/.local/share.
+std::filesystem::path defaultStore() {
+  std::filesystem::path dir;
+  if (const char* data = std::getenv("XDG_DATA_HOME"); data != nullptr && data[0] != '\0') {
+    dir = data;
+  } else if (const char* home = std::getenv("HOME"); home != nullptr && home[0] != '\0') {
+    dir = std::filesystem::path(home) / ".local" / "share";
+  } else {
+    dir = std::filesystem::temp_directory_path();
+  }
+  dir /= "styling-game";
+  std::filesystem::create_directories(dir);
+  return dir / "store.db";
 }
 
 float fittingZoom(engine::Size device) {
@@ -327,6 +345,12 @@ int runDesktop(const std::vector<std::string>& args) {
     return 0;
   }
   std::vector<std::string> runnerArgs = desktop.runnerArgs;
+  const bool storeGiven =
+      std::find(runnerArgs.begin(), runnerArgs.end(), "--store") != runnerArgs.end();
+  if (!desktop.script && !storeGiven) {
+    // A player's progress is kept from one session to the next, as on a phone.
+    runnerArgs.insert(runnerArgs.end(), {"--store", defaultStore().string()});
+  }
   runnerArgs.insert(runnerArgs.end(),
                     {"--window",
                      std::to_string(static_cast<int>(desktop.device.width)) + "x" +

@@ -166,7 +166,7 @@ void FrameRenderer::draw(const engine::Director& director) {
   clips_.clear();
   if (engine::Scene* scene = director.runningScene()) {
     for (const engine::DrawItem& item : walk_.walk(*scene)) {
-      const ClipState& clip = clipFor(item.clipper);
+      const ClipState& clip = clipFor(nearestClipper(*item.node));
       if (clip.inverted != activeInverted_) {
         endInverted();
         beginInverted(clip.inverted);
@@ -184,6 +184,14 @@ void FrameRenderer::draw(const engine::Director& director) {
 
 // --- Clipping ---
 
+const engine::Node* nearestClipper(const engine::Node& node) {
+  const engine::Node* up = node.parent();
+  while (up != nullptr && !up->clipsChildren()) {
+    up = up->parent();
+  }
+  return up;
+}
+
 const FrameRenderer::ClipState& FrameRenderer::clipFor(const engine::Node* clipper) {
   if (clipper == nullptr) {
     return noClip_;
@@ -193,11 +201,7 @@ const FrameRenderer::ClipState& FrameRenderer::clipFor(const engine::Node* clipp
       return state;
     }
   }
-  const engine::Node* outer = clipper->parent();
-  while (outer != nullptr && !outer->clipsChildren()) {
-    outer = outer->parent();
-  }
-  ClipState state = clipFor(outer);
+  ClipState state = clipFor(nearestClipper(*clipper));
   if (const auto* list = dynamic_cast<const engine::ScrollView*>(clipper)) {
     state.rect = intersect(state.rect, outputRect(designToOutput_, list->viewRect()));
   } else if (const auto* clip = dynamic_cast<const engine::ClippingNode*>(clipper);

@@ -100,6 +100,9 @@ class FrameRenderer {
   std::unordered_map<std::string, TextEntry> texts_;
 };
 
+// The nearest ancestor that clips what it holds (a scroll view or a clipping node), or null.
+const engine::Node* nearestClipper(const engine::Node& node);
+
 // The blend mode for the engine's blend factors: SDL's own composition where the renderer takes
 // it, else the nearest of its fixed modes.
 SDL_BlendMode blendModeFor(SDL_Renderer* renderer, const engine::BlendFunc& blend);
