@@ -315,9 +315,9 @@ TEST_F(BattleScreenTest, TheFirstThreeBattlesAreWonInEveryComparison) {
   s.OppositeCharCreate();
   for (int battle = 1; battle <= 3; ++battle) {
     First3TimeMyAvatarWin = battle;
-    for (std::uint32_t seed = 1; seed <= 10; ++seed) {
+    for (std::uint32_t seed = 1; seed <= 30; ++seed) {
       engine::seedRandom(seed);
-      s.compareIndex = 1;
+      s.compareIndex = static_cast<int>(seed % 3) + 1;
       s.ScoreBoxEffect();
       s.compareBadge->stopAllActions();
       EXPECT_GE(s.playerComparePoints, 7);
