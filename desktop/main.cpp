@@ -16,6 +16,7 @@
 
 #include "desktop/host_overlays.h"
 #include "desktop/mixer_audio.h"
+#include "engine/assets.h"
 #include "engine/director.h"
 #include "engine/event_dispatcher.h"
 #include "options.h"
@@ -367,6 +368,9 @@ int runDesktop(const std::vector<std::string>& args) {
   playtest::Runner runner(options, player ? quiet : std::cout, std::cerr,
                           std::make_unique<desktop::MixerAudio>());
   applyHostAnswers(runner, desktop, player);
+  // A picture the assets cannot size is drawn as a placeholder rather than stopping the game.
+  engine::assets().setFallbackSize(
+      engine::Size{render::Pictures::kDefaultSize, render::Pictures::kDefaultSize});
   GameWindow window(desktop, runner, reports);
   runner.setScreenshotter(
       [&window](const std::filesystem::path& file) { window.screenshot(file); });
