@@ -14,7 +14,7 @@
 namespace {
 
 constexpr const char* kUsage =
-    "usage: monkey [--seed N] [--events N] [--window WxH] [--store FILE]\n";
+    "usage: monkey [--seed N] [--events N] [--window WxH] [--store FILE] [--trace-from N]\n";
 
 template <typename T>
 bool parseWhole(std::string_view text, T& value) {
@@ -43,6 +43,9 @@ bool parseOptions(const std::vector<std::string_view>& args, monkey::Options& op
         return false;
       }
       options.window = {static_cast<float>(width), static_cast<float>(height)};
+    } else if (option == "--trace-from") {
+      if (!parseWhole(value, options.traceFrom))
+        return false;
     } else if (option == "--store") {
       options.store = std::string(value);
     } else {

@@ -147,6 +147,9 @@ class Run {
         report.events = n;
         ++report.eventsPerScreen[screen()];
         step();
+        if (options_.traceFrom != 0 && n >= options_.traceFrom)
+          std::printf("event %llu: %s\n", static_cast<unsigned long long>(n),
+                      progress::current().what);
         if (std::string problem = check(); !problem.empty()) {
           report.failure = std::move(problem);
           report.sceneAtFailure = automation_.dumpTree();

@@ -15,6 +15,7 @@ struct Options {
   std::uint64_t events = 10000;
   engine::Size window{1080, 1920};
   std::optional<std::filesystem::path> store;  // nothing: a fresh store, removed at the end
+  std::uint64_t traceFrom = 0;  // events from this number on are printed as they are played
 };
 
 struct Report {
