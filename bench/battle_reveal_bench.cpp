@@ -10,18 +10,9 @@
 #include <benchmark/benchmark.h>
 
 #include <cstdint>
-#include <cstdio>
-#include <filesystem>
 #include <memory>
-#include <string>
 
-#include "RatioReporter.h"
-#include "SyntheticScene.h"
-#include "app/GameApplication.h"
-#include "app/GameState.h"
-#include "gameplay/DressUpText.h"
-#include "gameplay/MakeUpDressUp.h"
-#include "platform/engine.h"
+#include "DressUpScreen.h"
 
 namespace {
 
@@ -29,68 +20,25 @@ namespace {
 // of finale and 2.7 s to the Next button, then a few seconds of the celebration's loops.
 constexpr std::uint64_t kRevealFrames = 60 * 35;
 
-void stepFor(double seconds) {
-  const auto frames = static_cast<int>(seconds * 60);
-  for (int i = 0; i < frames; ++i) {
-    engine::Director::instance().step();
-  }
-}
+using dressup_bench::stepFor;
 
 // A launched game whose dress-up screen, in battle mode, has just sent the player's look in.
 class Reveal {
  public:
-  Reveal() {
-    engine::Director::instance().reset();
-    engine::setSettings(engine::SettingsStore::inMemory());
-    engine::setAudio(nullptr);
-    engine::assets().clear();
-    engine::assets().setAssetDir(GAME_ASSET_DIR);
-    engine::assets().loadCatalog(std::filesystem::path(GAME_ASSET_DIR) / "catalog.txt");
-    resetGameState();
-    app_ = std::make_unique<GameApplication>();
-    app_->applicationDidFinishLaunching();
-    restart();
-  }
-
-  ~Reveal() { engine::Director::instance().reset(); }
-  Reveal(const Reveal&) = delete;
-  Reveal& operator=(const Reveal&) = delete;
+  Reveal() { restart(); }
 
   void restart() {
-    isBattleView = true;
-    auto scene = MakeUpDressUp::createScene();
-    screen_ = std::dynamic_pointer_cast<MakeUpDressUp>(scene->children().front());
-    engine::Director::instance().replaceStack(std::move(scene));
-    stepFor(3);
-    dress(*screen_);
+    screen_ = game_.openDressUp(true);
+    dressup_bench::dressEveryLayer(*screen_);
     screen_->opponentDoneBadge->setScale(1);
     screen_->isBattleSubmitPressed = true;
     screen_->viewComplete();
   }
 
-  std::size_t nodeCount() const {
-    return engine::Director::instance().drawOrder(engine::HiddenNodes::kInclude).size();
-  }
+  std::size_t nodeCount() const { return dressup_bench::LaunchedGame::nodeCount(); }
 
  private:
-  // Every dress category but the first (a two-piece outfit) and every makeup tool.
-  static void dress(MakeUpDressUp& screen) {
-    for (int c = 2; c <= MakeUpDressUp::kDressCategories; ++c) {
-      const auto i = static_cast<std::size_t>(c);
-      screen.dressLayer[i]->setPicture(printfText("DP_UseItmes_%d_%d.png", c, 3));
-      screen.dressLayer[i]->setVisible(true);
-      screen.dressUsed[i] = screen.dressApplied[i] = true;
-    }
-    screen.dressLayer[1]->setVisible(false);
-    for (int t = 1; t <= MakeUpDressUp::kTools; ++t) {
-      const auto i = static_cast<std::size_t>(t);
-      screen.makeupLayer[i]->setPicture(printfText("MP_UseItmes_%d_%d.png", t, 5));
-      screen.makeupLayer[i]->setVisible(true);
-      screen.toolUsed[i] = screen.toolApplied[i] = true;
-    }
-  }
-
-  std::unique_ptr<GameApplication> app_;
+  dressup_bench::LaunchedGame game_;
   std::shared_ptr<MakeUpDressUp> screen_;
 };
 
@@ -109,21 +57,6 @@ void BM_RevealFrame(benchmark::State& state) {
   state.counters["nodes"] = static_cast<double>(reveal.nodeCount());
 }
 
-void BM_SyntheticFrame(benchmark::State& state, int nodes) {
-  auto& director = engine::Director::instance();
-  director.reset();
-  const auto scene = engine::Scene::create();
-  std::int64_t fired = 0;
-  synthetic::populate(*scene, nodes, fired);
-  director.runWithScene(scene);
-  for (auto _ : state) {
-    director.step();
-  }
-  benchmark::DoNotOptimize(fired);
-  state.counters["nodes"] = nodes;
-  director.reset();
-}
-
 // The node count of the screen halfway through its reveal, for the synthetic frame.
 int revealNodeCount() {
   Reveal reveal;
@@ -134,26 +67,6 @@ int revealNodeCount() {
 }  // namespace
 
 int main(int argc, char** argv) {
-  benchmark::Initialize(&argc, argv);
-  const int nodes = revealNodeCount();
-  benchmark::RegisterBenchmark("BM_RevealFrame", BM_RevealFrame)
-      ->Unit(benchmark::kMicrosecond)
-      ->Repetitions(5);
-  benchmark::RegisterBenchmark("BM_SyntheticFrame", BM_SyntheticFrame, nodes)
-      ->Unit(benchmark::kMicrosecond)
-      ->Repetitions(5);
-  RatioReporter reporter;
-  benchmark::RunSpecifiedBenchmarks(&reporter);
-  benchmark::Shutdown();
-  const auto& times = reporter.microseconds();
-  const auto reveal = times.find("BM_RevealFrame");
-  const auto synthetic = times.find("BM_SyntheticFrame");
-  if (reveal == times.end() || synthetic == times.end()) {
-    return 0;
-  }
-  const double ratio = reveal->second / synthetic->second;
-  std::printf(
-      "reveal frame %.2f us, synthetic frame of %d nodes %.2f us, ratio %.2f (budget 2.00)\n",
-      reveal->second, nodes, synthetic->second, ratio);
-  return ratio <= 2.0 ? 0 : 1;
+  return dressup_bench::compareWithSyntheticFrame(argc, argv, "BM_RevealFrame", BM_RevealFrame,
+                                                  revealNodeCount, 2.0);
 }

@@ -38,6 +38,15 @@ class HostOverlays {
   bool quitRequested() const { return quit_; }
   void draw(SDL_Renderer* renderer, render::Fonts& fonts) const;
 
+  struct Layout {
+    SDL_Rect panel;
+    SDL_Rect close;  // on ads
+    SDL_Rect yes;    // on the exit dialog
+    SDL_Rect no;
+  };
+  // Where the dialog and the buttons sit on an output of `width` x `height`.
+  static Layout layout(int width, int height);
+
  private:
   enum class Kind { kInterstitial, kOverlayAd, kRewardVideo, kExitDialog };
   struct Modal {
@@ -48,13 +57,6 @@ class HostOverlays {
     std::string text;
     double until = 0;
   };
-  struct Layout {
-    SDL_Rect panel;
-    SDL_Rect close;  // on ads
-    SDL_Rect yes;    // on the exit dialog
-    SDL_Rect no;
-  };
-  static Layout layout(int width, int height);
   void open(const std::string& call, double seconds);
 
   simhost::Host& host_;

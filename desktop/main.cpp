@@ -3,8 +3,10 @@
 // foreground. With --script it replays a playtest script in the window instead of taking input.
 
 #include <algorithm>
+#include <cmath>
 #include <cstdlib>
 #include <exception>
+#include <filesystem>
 #include <fstream>
 #include <iostream>
 #include <iterator>
@@ -15,6 +17,8 @@
 
 #include "desktop/host_overlays.h"
 #include "desktop/mixer_audio.h"
+#include "engine/assets.h"
+#include "engine/automation.h"
 #include "engine/director.h"
 #include "engine/event_dispatcher.h"
 #include "options.h"
@@ -54,7 +58,9 @@ finger, Escape the back key; leaving the window sends the game to the background
   --device WxH            the device's pixels (default 1080x1920)
   --zoom Z                window pixels per device pixel (default: as large as fits the screen)
   --renderer KIND         accelerated (default) or software
-  --store, --seed, --now, --assets   as playtest's
+  --store FILE            the settings store (default: ~/.local/share/styling-game/store.db,
+                          kept between sessions; a script gets a fresh one, as in playtest)
+  --seed, --now, --assets as playtest's
   --open-mode N           what "isOpenFromList" answers
   --no-interstitial       the ad SDK has no interstitial
   --no-reward-video       the ad SDK has no reward video
@@ -150,6 +156,21 @@ void applyHostAnswers(playtest::Runner& runner, const DesktopOptions& options, b
   }
 }
 
+// The store a player's sessions share: under XDG_DATA_HOME, else ~/.local/share.
+std::filesystem::path defaultStore() {
+  std::filesystem::path dir;
+  if (const char* data = std::getenv("XDG_DATA_HOME"); data != nullptr && data[0] != '\0') {
+    dir = data;
+  } else if (const char* home = std::getenv("HOME"); home != nullptr && home[0] != '\0') {
+    dir = std::filesystem::path(home) / ".local" / "share";
+  } else {
+    dir = std::filesystem::temp_directory_path();
+  }
+  dir /= "styling-game";
+  std::filesystem::create_directories(dir);
+  return dir / "store.db";
+}
+
 float fittingZoom(engine::Size device) {
   SDL_Rect usable{0, 0, 0, 0};
   if (SDL_GetDisplayUsableBounds(0, &usable) != 0 || usable.w <= 0 || usable.h <= 0) {
@@ -206,6 +227,8 @@ class GameWindow {
 
   // Plays until the window closes, the exit dialog's Yes, or the game ends.
   void play();
+  // A script's finger as the mouse over the window, handled as the player's mouse is.
+  void mouse(engine::Automation::TouchPhase phase, engine::Vec2 devicePixel);
 
  private:
   engine::Vec2 devicePixel(int x, int y) const {
@@ -290,6 +313,43 @@ bool GameWindow::handle(const SDL_Event& event) {
   return true;
 }
 
+void GameWindow::mouse(engine::Automation::TouchPhase phase, engine::Vec2 devicePixel) {
+  int width = 0;
+  int height = 0;
+  SDL_GetWindowSize(window_.get(), &width, &height);
+  const auto x =
+      static_cast<Sint32>(std::lround(devicePixel.x * static_cast<float>(width) / device_.width));
+  const auto y =
+      static_cast<Sint32>(std::lround(devicePixel.y * static_cast<float>(height) / device_.height));
+  SDL_Event event{};
+  if (phase == engine::Automation::TouchPhase::kMoved) {
+    event.type = SDL_MOUSEMOTION;
+    event.motion = {SDL_MOUSEMOTION,
+                    SDL_GetTicks(),
+                    SDL_GetWindowID(window_.get()),
+                    0,
+                    SDL_BUTTON_LMASK,
+                    x,
+                    y,
+                    0,
+                    0};
+  } else {
+    const bool down = phase == engine::Automation::TouchPhase::kBegan;
+    event.type = down ? SDL_MOUSEBUTTONDOWN : SDL_MOUSEBUTTONUP;
+    event.button.type = event.type;
+    event.button.windowID = SDL_GetWindowID(window_.get());
+    event.button.button = SDL_BUTTON_LEFT;
+    event.button.state = down ? SDL_PRESSED : SDL_RELEASED;
+    event.button.clicks = 1;
+    event.button.x = x;
+    event.button.y = y;
+  }
+  SDL_PushEvent(&event);
+  for (SDL_Event pending; SDL_PollEvent(&pending) != 0;) {
+    handle(pending);
+  }
+}
+
 void GameWindow::play() {
   engine::Director& director = engine::Director::instance();
   const Uint64 frequency = SDL_GetPerformanceFrequency();
@@ -327,6 +387,12 @@ int runDesktop(const std::vector<std::string>& args) {
     return 0;
   }
   std::vector<std::string> runnerArgs = desktop.runnerArgs;
+  const bool storeGiven =
+      std::find(runnerArgs.begin(), runnerArgs.end(), "--store") != runnerArgs.end();
+  if (!desktop.script && !storeGiven) {
+    // A player's progress is kept from one session to the next, as on a phone.
+    runnerArgs.insert(runnerArgs.end(), {"--store", defaultStore().string()});
+  }
   runnerArgs.insert(runnerArgs.end(),
                     {"--window",
                      std::to_string(static_cast<int>(desktop.device.width)) + "x" +
@@ -343,9 +409,14 @@ int runDesktop(const std::vector<std::string>& args) {
   playtest::Runner runner(options, player ? quiet : std::cout, std::cerr,
                           std::make_unique<desktop::MixerAudio>());
   applyHostAnswers(runner, desktop, player);
+  // A picture the assets cannot size is drawn as a placeholder rather than stopping the game.
+  engine::assets().setFallbackSize(
+      engine::Size{render::Pictures::kDefaultSize, render::Pictures::kDefaultSize});
   GameWindow window(desktop, runner, reports);
   runner.setScreenshotter(
       [&window](const std::filesystem::path& file) { window.screenshot(file); });
+  runner.automation().setTouchRoute([&window](engine::Automation::TouchPhase phase, int,
+                                              engine::Vec2 pixel) { window.mouse(phase, pixel); });
   const int code = runner.run(script);
   if (!player || code != 0) {
     return code;

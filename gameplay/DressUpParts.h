@@ -4,6 +4,7 @@
 #include <memory>
 #include <string>
 #include <utility>
+#include <vector>
 
 #include "platform/engine.h"
 
@@ -28,6 +29,23 @@ inline engine::ActionPtr squashPress(float stepSeconds, std::function<void()> ac
                                   engine::ScaleTo::create(stepSeconds, 1.05f, 0.98f),
                                   engine::ScaleTo::create(stepSeconds, 1, 1),
                                   engine::CallFunc::create(std::move(action)));
+}
+
+// A button's endless pulse: up to 1.1 with an ease-back-out, back to 1, then a pause.
+enum class PulseBack { kPlain, kEaseBackIn };
+inline engine::ActionPtr pulse(float upSeconds, float downSeconds, PulseBack back,
+                               float pauseSeconds) {
+  using namespace engine;
+  IntervalActionPtr down = ScaleTo::create(downSeconds, 1.0f);
+  if (back == PulseBack::kEaseBackIn) {
+    down = EaseBackIn::create(std::move(down));
+  }
+  std::vector<FiniteTimeActionPtr> steps{EaseBackOut::create(ScaleTo::create(upSeconds, 1.1f)),
+                                         std::move(down)};
+  if (pauseSeconds > 0) {
+    steps.push_back(Delay::create(pauseSeconds));
+  }
+  return RepeatForever::create(Sequence::create(std::move(steps)));
 }
 
 }  // namespace dressup

@@ -1,5 +1,7 @@
+#include <functional>
 #include <string>
 #include <utility>
+#include <vector>
 
 #include "app/GameState.h"
 #include "gameplay/DressUpLayout.h"
@@ -27,16 +29,6 @@ constexpr engine::Vec2 kClockBoxPlace{582, 836};
 constexpr engine::Vec2 kDoneBadgePlace{579, 883};
 constexpr engine::Vec2 kFlagOnAvatar{95, 10};
 constexpr int kPopupZ = 20;
-
-engine::ActionPtr pulse(float upSeconds, float downSeconds, float pauseSeconds) {
-  using namespace engine;
-  std::vector<FiniteTimeActionPtr> steps{EaseBackOut::create(ScaleTo::create(upSeconds, 1.1f)),
-                                         ScaleTo::create(downSeconds, 1.0f)};
-  if (pauseSeconds > 0) {
-    steps.push_back(Delay::create(pauseSeconds));
-  }
-  return RepeatForever::create(Sequence::create(std::move(steps)));
-}
 
 // The clock's text for M minutes and S seconds; a whole minute shows as the minute above.
 std::string clockText(int minutes, int seconds) {
@@ -91,7 +83,7 @@ void MakeUpDressUp::buildTimePopups() {
   timesUpPopup = parked("TimesUp_Popup.png", "TimesUp_Submit.png", {320, 480});
   timesUpVideoButton = addSprite(*timesUpPopup.layer, "MoreCoin_WatchVideo_Buttob.png", {320, 370});
   makeInert(*timesUpVideoButton);
-  timesUpVideoButton->runAction(pulse(0.5f, 0.5f, 0));
+  timesUpVideoButton->runAction(pulse(0.5f, 0.5f, PulseBack::kEaseBackIn, 0));
   timeCompletePopup = parked("TimeCompletePopup.png", "TimeComplete_GoBtn.png", {320, 400});
   noticePopup = parked("InternationalMode_Popup.png", "OkayBtn.png", {320, 400});
 }
@@ -204,7 +196,7 @@ void dismissParked(MakeUpDressUp::ParkedPopup& popup, engine::Node& guard,
 }
 
 void pulseGoButton(engine::Node& button) {
-  button.runAction(pulse(0.4f, 0.3f, 1));
+  button.runAction(pulse(0.4f, 0.3f, PulseBack::kPlain, 1));
 }
 
 }  // namespace

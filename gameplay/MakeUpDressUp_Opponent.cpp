@@ -1,3 +1,4 @@
+#include <cstddef>
 #include <string>
 
 #include "app/GameState.h"
@@ -45,6 +46,15 @@ constexpr LayerPlace kDressPlaces[] = {
     {{1134, 1381}, 2},
     {{516, 1563}, -5},
 };
+
+// Puts layers 1..N where `places` says; element 0 of both is unused.
+template <class Layers, std::size_t N>
+void placeLayers(Layers& layers, const LayerPlace (&places)[N]) {
+  for (std::size_t k = 1; k < N; ++k) {
+    layers[k]->setPosition(places[k].at);
+    layers[k]->setLocalZOrder(places[k].z);
+  }
+}
 
 // One optional layer of the opponent's look: on a draw of 1 from 1..2 it shows one of its 15
 // styles, drawn uniformly.
@@ -156,12 +166,7 @@ void MakeUpDressUp::OppositeCharCreate() {
     drawOptionalStyle(*layer, "MP_UseItmes_%d_%d.png", k);
     opponentMakeupLayer[static_cast<std::size_t>(k)] = layer;
   }
-  for (int k = 1; k <= kTools; ++k) {
-    const LayerPlace& place = kMakeupPlaces[k];
-    auto& layer = *opponentMakeupLayer[static_cast<std::size_t>(k)];
-    layer.setPosition(place.at);
-    layer.setLocalZOrder(place.z);
-  }
+  placeLayers(opponentMakeupLayer, kMakeupPlaces);
 
   for (int k = 1; k <= kDressCategories; ++k) {
     auto layer = addSprite(*opponent, printfText("DP_UseItmes_%d_1.png", k), {});
@@ -169,12 +174,7 @@ void MakeUpDressUp::OppositeCharCreate() {
     drawOptionalStyle(*layer, "DP_UseItmes_%d_%d.png", k);
     opponentDressLayer[static_cast<std::size_t>(k)] = layer;
   }
-  for (int k = 1; k <= kDressCategories; ++k) {
-    const LayerPlace& place = kDressPlaces[k];
-    auto& layer = *opponentDressLayer[static_cast<std::size_t>(k)];
-    layer.setPosition(place.at);
-    layer.setLocalZOrder(place.z);
-  }
+  placeLayers(opponentDressLayer, kDressPlaces);
   opponentDressLayer[1]->setVisible(true);
   opponentDressLayer[4]->setVisible(true);
 

@@ -308,8 +308,7 @@ void MakeUpDressUp::celebrate() {
         WinEffect();
         nextButton->setVisible(true);
         makeActive(*nextButton);
-        nextButton->runAction(RepeatForever::create(Sequence::create(
-            EaseBackOut::create(ScaleTo::create(0.5f, 1.1f)), ScaleTo::create(0.4f, 1))));
+        nextButton->runAction(pulse(0.5f, 0.4f, PulseBack::kPlain, 0));
       }),
       Delay::create(0.5f), CallFunc::create([this] {
         winnerStarParticle->resetSystem();

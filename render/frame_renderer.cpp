@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <numbers>
 
 #include "engine/button.h"
@@ -165,7 +166,7 @@ void FrameRenderer::draw(const engine::Director& director) {
   clips_.clear();
   if (engine::Scene* scene = director.runningScene()) {
     for (const engine::DrawItem& item : walk_.walk(*scene)) {
-      const ClipState& clip = clipFor(item.clipper);
+      const ClipState& clip = clipFor(nearestClipper(*item.node));
       if (clip.inverted != activeInverted_) {
         endInverted();
         beginInverted(clip.inverted);
@@ -183,6 +184,14 @@ void FrameRenderer::draw(const engine::Director& director) {
 
 // --- Clipping ---
 
+const engine::Node* nearestClipper(const engine::Node& node) {
+  const engine::Node* up = node.parent();
+  while (up != nullptr && !up->clipsChildren()) {
+    up = up->parent();
+  }
+  return up;
+}
+
 const FrameRenderer::ClipState& FrameRenderer::clipFor(const engine::Node* clipper) {
   if (clipper == nullptr) {
     return noClip_;
@@ -192,11 +201,7 @@ const FrameRenderer::ClipState& FrameRenderer::clipFor(const engine::Node* clipp
       return state;
     }
   }
-  const engine::Node* outer = clipper->parent();
-  while (outer != nullptr && !outer->clipsChildren()) {
-    outer = outer->parent();
-  }
-  ClipState state = clipFor(outer);
+  ClipState state = clipFor(nearestClipper(*clipper));
   if (const auto* list = dynamic_cast<const engine::ScrollView*>(clipper)) {
     state.rect = intersect(state.rect, outputRect(designToOutput_, list->viewRect()));
   } else if (const auto* clip = dynamic_cast<const engine::ClippingNode*>(clipper);
@@ -258,13 +263,49 @@ void FrameRenderer::endInverted() {
   }
   const engine::Node& stencil = *activeInverted_->stencil();
   SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
-  quad(nullptr, designToOutput_.after(activeInverted_->stencilToWorldTransform()),
-       {{0, 0}, stencil.contentSize()}, {0, 0}, {1, 1}, {0, 0, 0, 0});
+  SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 0);
+  clearConvex(designToOutput_.after(activeInverted_->stencilToWorldTransform()),
+              {{0, 0}, stencil.contentSize()});
   SDL_SetRenderTarget(renderer_, nullptr);
   appliedClip_.reset();
   SDL_RenderSetClipRect(renderer_, nullptr);
   SDL_RenderCopy(renderer_, invertedLayer_.get(), nullptr, nullptr);
   activeInverted_ = nullptr;
+}
+
+// Clears the box's image under `toOutput` row by row: SDL's software renderer writes flat
+// rectangles over what is there, but not triangles.
+void FrameRenderer::clearConvex(const engine::Affine& toOutput, const engine::Rect& box) {
+  const engine::Vec2 corners[4] = {
+      toOutput.apply({box.minX(), box.minY()}), toOutput.apply({box.maxX(), box.minY()}),
+      toOutput.apply({box.maxX(), box.maxY()}), toOutput.apply({box.minX(), box.maxY()})};
+  float top = corners[0].y;
+  float bottom = corners[0].y;
+  for (const engine::Vec2& c : corners) {
+    top = std::min(top, c.y);
+    bottom = std::max(bottom, c.y);
+  }
+  for (int row = static_cast<int>(std::floor(top)); row < static_cast<int>(std::ceil(bottom));
+       ++row) {
+    const float y = static_cast<float>(row) + 0.5f;
+    float left = std::numeric_limits<float>::max();
+    float right = std::numeric_limits<float>::lowest();
+    for (int i = 0; i < 4; ++i) {
+      const engine::Vec2 p = corners[i];
+      const engine::Vec2 q = corners[(i + 1) % 4];
+      if ((p.y <= y && q.y > y) || (q.y <= y && p.y > y)) {
+        const float x = p.x + (y - p.y) * (q.x - p.x) / (q.y - p.y);
+        left = std::min(left, x);
+        right = std::max(right, x);
+      }
+    }
+    if (left < right) {
+      const SDL_Rect span{
+          static_cast<int>(std::lround(left)), row,
+          static_cast<int>(std::lround(right)) - static_cast<int>(std::lround(left)), 1};
+      SDL_RenderFillRect(renderer_, &span);
+    }
+  }
 }
 
 // --- Nodes ---
@@ -328,9 +369,9 @@ const FrameRenderer::TextEntry* FrameRenderer::lineTexture(const engine::TextLab
   const engine::Color4B fill = label.textColor();
   const std::optional<engine::TextOutline> outline = label.outline();
   const int outlinePixels =
-      outline
-          ? std::max(1, static_cast<int>(std::lround(static_cast<float>(outline->size * pixelSize) / label.fontSize())))
-          : 0;
+      outline ? std::max(1, static_cast<int>(std::lround(
+                                static_cast<float>(outline->size * pixelSize) / label.fontSize())))
+              : 0;
   textKey_.clear();
   textKey_ += label.fontFile();
   for (const int part :

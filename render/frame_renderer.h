@@ -76,6 +76,7 @@ class FrameRenderer {
   void applyClip(const ClipState& state);
   void beginInverted(const engine::ClippingNode* node);
   void endInverted();
+  void clearConvex(const engine::Affine& toOutput, const engine::Rect& box);
   SDL_Texture* shapeTexture(Shape shape);
 
   SDL_Renderer* renderer_;
@@ -98,6 +99,9 @@ class FrameRenderer {
   std::string textKey_;
   std::unordered_map<std::string, TextEntry> texts_;
 };
+
+// The nearest ancestor that clips what it holds (a scroll view or a clipping node), or null.
+const engine::Node* nearestClipper(const engine::Node& node);
 
 // The blend mode for the engine's blend factors: SDL's own composition where the renderer takes
 // it, else the nearest of its fixed modes.

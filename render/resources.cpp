@@ -102,15 +102,18 @@ SurfacePtr Pictures::load(const std::string& file, bool& isPlaceholder) {
                   " is damaged and is drawn as a placeholder: " + IMG_GetError());
   }
   isPlaceholder = true;
-  return placeholder(file);
+  // A damaged PNG has been told of already; its size is unknown too.
+  return placeholder(file, !path);
 }
 
-SurfacePtr Pictures::placeholder(const std::string& file) {
+SurfacePtr Pictures::placeholder(const std::string& file, bool tellUnknown) {
   engine::Size size{kDefaultSize, kDefaultSize};
   try {
     size = engine::assets().pictureSize(file);
   } catch (const engine::AssetError&) {
-    reports_.once("picture " + file + " is unknown and is drawn as a placeholder");
+    if (tellUnknown) {
+      reports_.once("picture " + file + " is unknown and is drawn as a placeholder");
+    }
   }
   const int width = std::max(1, static_cast<int>(size.width));
   const int height = std::max(1, static_cast<int>(size.height));

@@ -69,7 +69,7 @@ class Pictures {
     Picture picture;
   };
   SurfacePtr load(const std::string& file, bool& placeholder);
-  SurfacePtr placeholder(const std::string& file);
+  SurfacePtr placeholder(const std::string& file, bool tellUnknown);
 
   SDL_Renderer* renderer_;
   Fonts& fonts_;

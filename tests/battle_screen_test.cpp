@@ -1,4 +1,7 @@
+#include <algorithm>
+#include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <initializer_list>
 #include <memory>
 #include <set>
@@ -264,7 +267,7 @@ TEST_P(ComparisonBandTest, DrawsEachSideFromItsBandAndGivesATieToThePlayer) {
   s.OppositeCharCreate();
   const bool dress = c.comparison == 2;
   const int first = c.comparison == 3 ? 7 : 1;
-  const int last = c.comparison == 1 ? 6 : c.comparison == 2 ? 8 : 8;
+  const int last = c.comparison == 1 ? 6 : 8;
   if (dress) {
     showOnly(s.dressLayer, first, last, c.playerShown);
     showOnly(s.opponentDressLayer, first, last, c.opponentShown);
@@ -312,9 +315,9 @@ TEST_F(BattleScreenTest, TheFirstThreeBattlesAreWonInEveryComparison) {
   s.OppositeCharCreate();
   for (int battle = 1; battle <= 3; ++battle) {
     First3TimeMyAvatarWin = battle;
-    for (std::uint32_t seed = 1; seed <= 10; ++seed) {
+    for (std::uint32_t seed = 1; seed <= 30; ++seed) {
       engine::seedRandom(seed);
-      s.compareIndex = 1;
+      s.compareIndex = static_cast<int>(seed % 3) + 1;
       s.ScoreBoxEffect();
       s.compareBadge->stopAllActions();
       EXPECT_GE(s.playerComparePoints, 7);

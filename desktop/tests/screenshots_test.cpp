@@ -83,7 +83,8 @@ INSTANTIATE_TEST_SUITE_P(Screens, EveryScreenTest,
                          ::testing::Values("front_and_meta.play", "side.play"));
 
 // The window program under a virtual X display: the script's tap on the main screen's play
-// button reaches the level screen, and the window shows what playtest draws for the same state.
+// button, sent as the mouse over the window, reaches the level screen, and the window shows
+// what playtest draws for the same state.
 TEST(WindowTest, PlaysToTheLevelScreenAndShowsWhatPlaytestDraws) {
   if (std::system("command -v xvfb-run > /dev/null 2>&1") != 0) {
     GTEST_SKIP() << "xvfb-run is not installed";
@@ -91,10 +92,14 @@ TEST(WindowTest, PlaysToTheLevelScreenAndShowsWhatPlaytestDraws) {
   const fs::path script = kScripts / "click_play.play";
   engine::TemporaryFolder window("window-");
   engine::TemporaryFolder headless("headless-");
-  ASSERT_EQ(runIn(window.path(), "SDL_AUDIODRIVER=dummy xvfb-run -a -s '-screen 0 800x1100x24' " +
-                                     std::string(DESKTOP_GAME) +
-                                     " --device 540x960 --zoom 1 --renderer software --script '" +
-                                     script.string() + "'"),
+  // The X and display-driver libraries keep allocations until exit that a sanitized build would
+  // report as leaks of ours; the window's own memory is checked by the headless runs.
+  ASSERT_EQ(runIn(window.path(),
+                  "ASAN_OPTIONS=detect_leaks=0 SDL_AUDIODRIVER=dummy "
+                  "xvfb-run -a -s '-screen 0 800x1100x24' " +
+                      std::string(DESKTOP_GAME) +
+                      " --device 540x960 --zoom 1 --renderer software --script '" +
+                      script.string() + "'"),
             0)
       << readBytes(window / "output.txt");
   ASSERT_EQ(

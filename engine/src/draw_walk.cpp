@@ -9,7 +9,7 @@ const std::vector<DrawItem>& DrawWalk::walk(Node& root, HiddenNodes hidden) {
   hidden_ = hidden;
   layered_ = false;
   rootZ_ = root.globalZOrder();
-  visit(root, Affine{}, nullptr);
+  visit(root, Affine{});
   if (layered_) {
     sortByGlobalZOrder();
   }
@@ -35,13 +35,12 @@ void DrawWalk::sortByGlobalZOrder() {
   items_.swap(sorted_);
 }
 
-void DrawWalk::visit(Node& node, const Affine& parentWorld, Node* clipper) {
+void DrawWalk::visit(Node& node, const Affine& parentWorld) {
   if (hidden_ == HiddenNodes::kSkip && !node.isVisible()) {
     return;
   }
   layered_ = layered_ || node.globalZOrder() != rootZ_;
   const Affine world = parentWorld.after(node.nodeToParentTransform());
-  Node* innerClipper = node.clipsChildren() ? &node : clipper;
   const std::vector<Node*>& children = node.childrenInZOrder();
   // Nodes lie scattered on the heap; asking for all siblings at once overlaps their fetches. The
   // fields a walk reads span two cache lines.
@@ -51,11 +50,11 @@ void DrawWalk::visit(Node& node, const Affine& parentWorld, Node* clipper) {
   }
   auto it = children.begin();
   for (; it != children.end() && (*it)->localZOrder() < 0; ++it) {
-    visit(**it, world, innerClipper);
+    visit(**it, world);
   }
-  items_.push_back({&node, world, clipper});
+  items_.push_back({&node, world});
   for (; it != children.end(); ++it) {
-    visit(**it, world, innerClipper);
+    visit(**it, world);
   }
 }
 

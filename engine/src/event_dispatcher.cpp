@@ -1,11 +1,10 @@
 #include "engine/event_dispatcher.h"
 
 #include <algorithm>
-#include <map>
 #include <stdexcept>
-#include <unordered_map>
 
 #include "engine/director.h"
+#include "engine/draw_walk.h"
 #include "engine/node.h"
 #include "engine/view.h"
 
@@ -66,52 +65,82 @@ struct Target {
 
 }  // namespace
 
+// Buffers are kept between events, so that a touch allocates nothing once the scene has been
+// touched a few times.
 struct EventDispatcher::Impl {
   struct ActiveTouch {
+    bool active = false;
     Touch touch;
     std::vector<std::shared_ptr<TouchListener>> claimers;
+  };
+  struct Ranked {
+    Target<TouchListener> target;
+    std::size_t rank;
+    std::uint64_t order;
   };
 
   std::vector<Entry<TouchListener>> touchListeners;
   std::vector<Entry<KeyboardListener>> keyListeners;
   std::vector<Input> queue;
-  std::map<int, ActiveTouch> touches;
+  std::vector<Input> batch;
+  std::vector<ActiveTouch> touches;  // by slot; free slots keep their buffers
   std::uint64_t nextOrder = 0;
+  DrawWalk walk;
+  std::vector<std::pair<const Node*, std::size_t>> ranks;  // by node, for lookups
+  std::vector<Ranked> targets;
+  std::vector<std::shared_ptr<TouchListener>> followUp;
+  std::vector<Target<KeyboardListener>> keyTargets;
 
   void pruneExpired() {
     std::erase_if(touchListeners, [](const auto& e) { return e.node.expired(); });
     std::erase_if(keyListeners, [](const auto& e) { return e.node.expired(); });
   }
 
-  // Touch listeners of `top`'s tree, front-most node first, then the latest added first.
-  std::vector<Target<TouchListener>> touchTargets(Node& top) const {
-    const std::vector<Node*> order = drawOrder(top, HiddenNodes::kInclude);
-    std::unordered_map<const Node*, std::size_t> rank;
-    for (std::size_t i = 0; i < order.size(); ++i) {
-      rank.emplace(order[i], i);
-    }
-    struct Ranked {
-      Target<TouchListener> target;
-      std::size_t rank;
-      std::uint64_t order;
-    };
-    std::vector<Ranked> ranked;
-    for (const auto& e : touchListeners) {
-      std::shared_ptr<Node> node = e.node.lock();
-      const auto it = node ? rank.find(node.get()) : rank.end();
-      if (it != rank.end()) {
-        ranked.push_back({{e.listener, std::move(node)}, it->second, e.order});
+  ActiveTouch* findTouch(int id) {
+    for (ActiveTouch& t : touches) {
+      if (t.active && t.touch.id == id) {
+        return &t;
       }
     }
-    std::sort(ranked.begin(), ranked.end(), [](const Ranked& a, const Ranked& b) {
+    return nullptr;
+  }
+
+  ActiveTouch& touchSlot(int id) {
+    if (ActiveTouch* existing = findTouch(id)) {
+      return *existing;
+    }
+    for (ActiveTouch& t : touches) {
+      if (!t.active) {
+        return t;
+      }
+    }
+    return touches.emplace_back();
+  }
+
+  // Touch listeners of `top`'s tree, front-most node first, then the latest added first, into
+  // `targets`.
+  void findTouchTargets(Node& top) {
+    const std::vector<DrawItem>& order = walk.walk(top, HiddenNodes::kInclude);
+    ranks.clear();
+    for (std::size_t i = 0; i < order.size(); ++i) {
+      ranks.emplace_back(order[i].node, i);
+    }
+    std::sort(ranks.begin(), ranks.end());
+    targets.clear();
+    for (const auto& e : touchListeners) {
+      std::shared_ptr<Node> node = e.node.lock();
+      if (!node) {
+        continue;
+      }
+      const auto it = std::lower_bound(ranks.begin(), ranks.end(),
+                                       std::pair<const Node*, std::size_t>{node.get(), 0});
+      if (it != ranks.end() && it->first == node.get()) {
+        targets.push_back({{e.listener, std::move(node)}, it->second, e.order});
+      }
+    }
+    std::sort(targets.begin(), targets.end(), [](const Ranked& a, const Ranked& b) {
       return a.rank != b.rank ? a.rank > b.rank : a.order > b.order;
     });
-    std::vector<Target<TouchListener>> targets;
-    targets.reserve(ranked.size());
-    for (auto& r : ranked) {
-      targets.push_back(std::move(r.target));
-    }
-    return targets;
   }
 
   // Still added, enabled, and bound to a live node of the top scene.
@@ -130,40 +159,49 @@ struct EventDispatcher::Impl {
 
   void touchBegan(int id, Vec2 location, Node* top) {
     const Touch touch{id, location, location, location};
-    std::vector<std::shared_ptr<TouchListener>> claimers;
-    if (top != nullptr) {
-      for (const auto& target : touchTargets(*top)) {
-        TouchListener& listener = *target.listener;
-        // Earlier handlers of this touch may have removed or disabled it.
-        if (!hears(listener, top) || !listener.onBegan) {
-          continue;
+    ActiveTouch& slot = touchSlot(id);
+    slot.active = true;
+    slot.touch = touch;
+    slot.claimers.clear();
+    if (top == nullptr) {
+      return;
+    }
+    findTouchTargets(*top);
+    for (const Ranked& ranked : targets) {
+      TouchListener& listener = *ranked.target.listener;
+      // Earlier handlers of this touch may have removed or disabled it.
+      if (!hears(listener, top) || !listener.onBegan) {
+        continue;
+      }
+      if (listener.onBegan(touch)) {
+        // A handler may have begun another touch and moved the slots.
+        if (ActiveTouch* active = findTouch(id)) {
+          active->claimers.push_back(ranked.target.listener);
         }
-        if (listener.onBegan(touch)) {
-          claimers.push_back(target.listener);
-          if (listener.swallowTouches) {
-            break;
-          }
+        if (listener.swallowTouches) {
+          break;
         }
       }
     }
-    touches[id] = {touch, std::move(claimers)};
+    targets.clear();  // lets go of the nodes
   }
 
   void touchFollowUp(InputKind kind, int id, Vec2 location, Node* top) {
-    const auto it = touches.find(id);
-    if (it == touches.end()) {
+    ActiveTouch* active = findTouch(id);
+    if (active == nullptr) {
       return;
     }
-    Touch touch = it->second.touch;
+    Touch touch = active->touch;
     touch.previousLocation = touch.location;
     touch.location = location;
-    const auto claimers = it->second.claimers;
+    followUp.assign(active->claimers.begin(), active->claimers.end());
     if (kind == InputKind::kTouchMoved) {
-      it->second.touch = touch;
+      active->touch = touch;
     } else {
-      touches.erase(it);
+      active->active = false;
+      active->claimers.clear();
     }
-    for (const auto& listener : claimers) {
+    for (const auto& listener : followUp) {
       if (!hears(*listener, top)) {
         continue;
       }
@@ -174,20 +212,22 @@ struct EventDispatcher::Impl {
         handler(touch);
       }
     }
+    followUp.clear();
   }
 
   void key(InputKind kind, int code, Node* top) {
     if (top == nullptr) {
       return;
     }
-    std::vector<Target<KeyboardListener>> targets;
+    keyTargets.clear();
     for (const auto& e : keyListeners) {
       std::shared_ptr<Node> node = e.node.lock();
       if (node && node->root() == top) {
-        targets.push_back({e.listener, std::move(node)});
+        keyTargets.push_back({e.listener, std::move(node)});
       }
     }
-    for (const auto& target : targets) {
+    // A handler may press a key of its own only through the queue, so the buffer stays put.
+    for (const auto& target : keyTargets) {
       if (!isRegistered(keyListeners, target.listener.get())) {
         continue;
       }
@@ -197,6 +237,7 @@ struct EventDispatcher::Impl {
         handler(code);
       }
     }
+    keyTargets.clear();
   }
 };
 
@@ -230,6 +271,7 @@ void EventDispatcher::clear() {
   impl_->keyListeners.clear();
   impl_->queue.clear();
   impl_->touches.clear();
+  impl_->targets.clear();
 }
 
 void EventDispatcher::queueTouchBegan(int id, Vec2 windowPixel) {
@@ -252,8 +294,10 @@ void EventDispatcher::queueKeyReleased(int keyCode) {
 }
 
 void EventDispatcher::dispatchQueued(const View& view, Node* topScene) {
-  // Input queued by a handler waits for the next frame.
-  std::vector<Input> batch;
+  // Input queued by a handler waits for the next frame. The two buffers trade places, so each
+  // keeps its room.
+  std::vector<Input>& batch = impl_->batch;
+  batch.clear();
   batch.swap(impl_->queue);
   impl_->pruneExpired();
   for (const Input& input : batch) {

@@ -2,14 +2,11 @@
 
 #include <gtest/gtest.h>
 
-#include <map>
 #include <memory>
 #include <string>
 #include <vector>
 
-#include "engine/clipping_node.h"
 #include "engine/scene.h"
-#include "engine/scroll_view.h"
 #include "test_support.h"
 
 namespace engine {
@@ -110,32 +107,6 @@ TEST(DrawWalkTest, WorldTransformsMatchTheNodesOwnAfterChanges) {
   const Vec2 corner = walk.items().back().world.apply({0, 0});
   EXPECT_NEAR(corner.x, 77.373f, 1e-3f);
   EXPECT_NEAR(corner.y, 180.201f, 1e-3f);
-}
-
-TEST(DrawWalkTest, NamesTheNearestClippingAncestor) {
-  const auto root = Scene::create();
-  const auto list = ScrollView::create({100, 100});
-  list->setName("list");
-  root->addChild(list);
-  const auto clip = ClippingNode::create();
-  clip->setName("clip");
-  list->container().addChild(clip);
-  named(*clip, "clipped", 0);
-  named(*root, "free", 0);
-
-  list->container().setName("container");
-  const std::map<std::string, const Node*> expected = {
-      {"root", nullptr},    {"list", nullptr},       {"container", list.get()},
-      {"clip", list.get()}, {"clipped", clip.get()}, {"free", nullptr},
-  };
-
-  DrawWalk walk;
-  const std::vector<DrawItem>& items = walk.walk(*root);
-  ASSERT_EQ(names(items).size(), expected.size());
-  for (const DrawItem& item : items) {
-    const std::string name = item.node->name().empty() ? "root" : item.node->name();
-    EXPECT_EQ(item.clipper, expected.at(name)) << name;
-  }
 }
 
 }  // namespace

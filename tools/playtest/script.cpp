@@ -60,6 +60,37 @@ std::string_view stripComment(std::string_view line) {
   return line;
 }
 
+// Copies the rest of a token, up to a blank, into `out`. A text in quotes may follow a comma, as
+// in oneof's A,"B C": it is copied whole, quotes included, blanks and all. Any other quote is
+// reported as `stray`.
+void readTokenRest(std::string_view line, std::size_t& i, std::string& out, int lineNo,
+                   const std::string& stray) {
+  while (i < line.size() && !isBlank(line[i])) {
+    if (line[i] == '"') {
+      if (out.empty() || out.back() != ',') {
+        throw ScriptError(lineNo, stray);
+      }
+      out += line[i++];
+      bool closed = false;
+      for (; i < line.size(); ++i) {
+        out += line[i];
+        if (line[i] == '\\' && i + 1 < line.size()) {
+          out += line[++i];
+        } else if (line[i] == '"') {
+          closed = true;
+          ++i;
+          break;
+        }
+      }
+      if (!closed) {
+        throw ScriptError(lineNo, "text without its closing quote");
+      }
+      continue;
+    }
+    out += line[i++];
+  }
+}
+
 std::vector<Token> tokenize(std::string_view line, int lineNo) {
   std::vector<Token> tokens;
   std::size_t i = 0;
@@ -87,19 +118,15 @@ std::vector<Token> tokenize(std::string_view line, int lineNo) {
       if (!closed) {
         throw ScriptError(lineNo, "text without its closing quote");
       }
-      for (; i < line.size() && !isBlank(line[i]); ++i) {
-        token.suffix += line[i];
-      }
-      if (token.suffix.find('"') != std::string::npos) {
-        throw ScriptError(lineNo, "missing blank between texts");
-      }
+      readTokenRest(line, i, token.suffix, lineNo, "missing blank between texts");
     } else {
-      for (; i < line.size() && !isBlank(line[i]); ++i) {
-        token.text += line[i];
+      const std::size_t start = i;
+      while (i < line.size() && !isBlank(line[i])) {
+        ++i;
       }
-      if (token.text.find('"') != std::string::npos) {
-        throw ScriptError(lineNo, "stray quote in '" + token.text + "'");
-      }
+      const std::string word(line.substr(start, i - start));
+      i = start;
+      readTokenRest(line, i, token.text, lineNo, "stray quote in '" + word + "'");
     }
     token.end = i;
     tokens.push_back(std::move(token));

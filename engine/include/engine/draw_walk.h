@@ -13,8 +13,6 @@ namespace engine {
 struct DrawItem {
   Node* node = nullptr;
   Affine world;
-  // Nearest ancestor that clips what it holds (a scroll view or a clipping node), or null.
-  Node* clipper = nullptr;
 };
 
 // The draw order and world transforms of a tree, found in one walk from the root down: each
@@ -27,7 +25,7 @@ class DrawWalk {
   const std::vector<DrawItem>& items() const { return items_; }
 
  private:
-  void visit(Node& node, const Affine& parentWorld, Node* clipper);
+  void visit(Node& node, const Affine& parentWorld);
   void sortByGlobalZOrder();
 
   std::vector<DrawItem> items_;

@@ -156,6 +156,15 @@ TEST(PlaytestScript, ConditionsTakeOperandsListsAndLimits) {
   EXPECT_EQ(oneof.values[1].literal, "A, B.mp3");
   EXPECT_EQ(oneof.values[2].variable, "last");
   EXPECT_DOUBLE_EQ(oneof.values[2].offset.value(), -1);
+
+  // Quoted values may follow a comma with no blank, after a word or after another text.
+  const auto joined =
+      std::get<Expect>(parseLine("expect music oneof a,\"B C\",\"D, \\\"E\",f")).condition;
+  ASSERT_EQ(joined.values.size(), 4u);
+  EXPECT_EQ(joined.values[0].literal, "a");
+  EXPECT_EQ(joined.values[1].literal, "B C");
+  EXPECT_EQ(joined.values[2].literal, "D, \"E");
+  EXPECT_EQ(joined.values[3].literal, "f");
 }
 
 TEST(PlaytestScript, CommandArgumentsAreTyped) {
@@ -187,6 +196,7 @@ TEST(PlaytestScript, MalformedLinesNameTheirLineAndFault) {
       {"tap \"Play.png\" in", "expected a selector"},
       {"tap \"Play.png", "text without its closing quote"},
       {"tap \"a\"\"b\"", "missing blank between texts"},
+      {"tap a\"b\"", "stray quote in 'a\"b\"'"},
       {"tap \"a\" and", "expected a selector"},
       {"tap \"a\" and b", "expected a selector in double quotes, got 'b'"},
       {"touch left 3", "touch: expected X, got 'left'"},

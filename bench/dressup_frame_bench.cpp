@@ -1,0 +1,79 @@
+// One frame of the dress-up screen at its busiest in a single play, beside the engine's
+// synthetic frame of the same number of nodes, measured in the same run.
+//
+// Both item lists and the category list are filled, every layer of the character is dressed,
+// the chosen item pulses, the five sparkles emit, the more-coins popup turns its rays and pulses
+// its video button, and 25 coins of a grant fly to the coin panel and count the label up. The
+// grant starts over, off the clock, when its last coin lands, so the flight is always in the
+// figure.
+// The game should cost no more than twice the synthetic frame.
+
+#include <benchmark/benchmark.h>
+
+#include <cstdint>
+#include <memory>
+
+#include "DressUpScreen.h"
+
+namespace {
+
+// The last coin of a grant lands 3.3 s after it starts.
+constexpr std::uint64_t kGrantFrames = 60 * 33 / 10;
+
+class BusyPlay {
+ public:
+  BusyPlay() {
+    screen_ = game_.openDressUp(false);
+    dressup_bench::dressEveryLayer(*screen_);
+    screen_->selectedDressItem[1] = 2;
+    screen_->SubPanelcome();
+    dressup_bench::stepFor(1.1);
+    screen_->MoreCoinPopupOpn();
+    dressup_bench::stepFor(1.1);
+    for (auto* effect :
+         {&screen_->toolCompltPart, &screen_->mkToolCompltPart, &screen_->toolCompleteParticle,
+          &screen_->fallingStar, &screen_->charDressParticle}) {
+      (*effect)->resetSystem();
+    }
+    startGrant();
+  }
+
+  void startGrant() {
+    screen_->background->stopAllActions();
+    isRewardVideoCall = true;
+    screen_->AddMoreCoin(100);
+  }
+
+ private:
+  dressup_bench::LaunchedGame game_;
+  std::shared_ptr<MakeUpDressUp> screen_;
+};
+
+void BM_DressUpFrame(benchmark::State& state) {
+  BusyPlay play;
+  std::uint64_t frames = 0;
+  for (auto _ : state) {
+    engine::Director::instance().step();
+    if (++frames == kGrantFrames) {
+      state.PauseTiming();
+      play.startGrant();
+      frames = 0;
+      state.ResumeTiming();
+    }
+  }
+  state.counters["nodes"] = static_cast<double>(dressup_bench::LaunchedGame::nodeCount());
+}
+
+// The node count while the coins are in flight, for the synthetic frame.
+int busyNodeCount() {
+  BusyPlay play;
+  dressup_bench::stepFor(1);
+  return static_cast<int>(dressup_bench::LaunchedGame::nodeCount());
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  return dressup_bench::compareWithSyntheticFrame(argc, argv, "BM_DressUpFrame", BM_DressUpFrame,
+                                                  busyNodeCount, 2.0);
+}

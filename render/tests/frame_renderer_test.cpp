@@ -1,0 +1,220 @@
+#include "render/frame_renderer.h"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <memory>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "engine/assets.h"
+#include "engine/clipping_node.h"
+#include "engine/color_layer.h"
+#include "engine/director.h"
+#include "engine/progress_bar.h"
+#include "engine/scene.h"
+#include "engine/scroll_view.h"
+#include "engine/sprite.h"
+#include "engine/temporary_folder.h"
+#include "engine/text_label.h"
+#include "engine/view.h"
+#include "render/screenshot.h"
+
+namespace render {
+namespace {
+
+constexpr int kSide = 64;
+
+struct Rgb {
+  int r = 0, g = 0, b = 0;
+  bool operator==(const Rgb&) const = default;
+};
+
+std::ostream& operator<<(std::ostream& out, const Rgb& c) {
+  return out << '(' << c.r << ',' << c.g << ',' << c.b << ')';
+}
+
+// A 64 x 64 window showing a 64 x 64 design one to one, drawn by the software renderer, with
+// an asset folder of plain PNGs written for the test.
+class FrameRendererTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    engine::Director::instance().reset();
+    engine::assets().clear();
+    engine::textureCache().purge();
+    engine::assets().setAssetDir(folder_.path());
+    writePng("white.png", 8, 8, [](int, int) { return SDL_Color{255, 255, 255, 255}; });
+    // Red on its left half, blue on its right.
+    writePng("halves.png", 8, 8, [](int x, int) {
+      return x < 4 ? SDL_Color{255, 0, 0, 255} : SDL_Color{0, 0, 255, 255};
+    });
+    auto view = std::make_unique<engine::View>("test", engine::Size{kSide, kSide});
+    view->setDesignResolution({kSide, kSide}, engine::ResolutionPolicy::kExactFit);
+    engine::Director::instance().setView(std::move(view));
+    scene_ = engine::Scene::create();
+    engine::Director::instance().runWithScene(scene_);
+  }
+  void TearDown() override {
+    engine::Director::instance().reset();
+    engine::textureCache().purge();
+    engine::assets().clear();
+  }
+
+  void writePng(const std::string& name, int w, int h,
+                const std::function<SDL_Color(int, int)>& colour) {
+    SurfacePtr surface = makeSurface(w, h);
+    for (int y = 0; y < h; ++y) {
+      for (int x = 0; x < w; ++x) {
+        const SDL_Color c = colour(x, y);
+        const SDL_Rect pixel{x, y, 1, 1};
+        SDL_FillRect(surface.get(), &pixel, SDL_MapRGBA(surface->format, c.r, c.g, c.b, c.a));
+      }
+    }
+    ASSERT_EQ(IMG_SavePNG(surface.get(), (folder_ / name).c_str()), 0);
+  }
+
+  std::shared_ptr<engine::Sprite> sprite(engine::Node& parent, const std::string& file,
+                                         engine::Vec2 at, float scale = 1) {
+    auto s = engine::Sprite::create(file);
+    s->setPosition(at);
+    s->setScale(scale);
+    parent.addChild(s);
+    return s;
+  }
+
+  // Draws the frame; the colour at design point (x, y), y up.
+  Rgb at(float x, float y) {
+    frame_.draw(engine::Director::instance());
+    Uint8 rgb[3] = {};
+    const SDL_Rect pixel{static_cast<int>(x), kSide - 1 - static_cast<int>(y), 1, 1};
+    SDL_RenderReadPixels(frame_.renderer().sdlRenderer(), &pixel, SDL_PIXELFORMAT_RGB24, rgb, 3);
+    return {rgb[0], rgb[1], rgb[2]};
+  }
+
+  engine::TemporaryFolder folder_{"render-"};
+  SdlLibraries sdl_{0};
+  std::ostringstream told_;
+  Reports reports_{told_};
+  OffscreenFrame frame_{kSide, kSide, reports_};
+  std::shared_ptr<engine::Scene> scene_;
+};
+
+constexpr Rgb kBlack{0, 0, 0};
+constexpr Rgb kWhite{255, 255, 255};
+constexpr Rgb kRed{255, 0, 0};
+constexpr Rgb kBlue{0, 0, 255};
+
+TEST_F(FrameRendererTest, PlacesSpritesByAnchorPositionAndScale) {
+  sprite(*scene_, "white.png", {16, 16}, 2);  // covers 8..24 on both axes
+  EXPECT_EQ(at(9, 9), kWhite);
+  EXPECT_EQ(at(23, 23), kWhite);
+  EXPECT_EQ(at(26, 16), kBlack);
+  EXPECT_EQ(at(16, 6), kBlack);
+}
+
+TEST_F(FrameRendererTest, TintsFadesHidesAndFlips) {
+  struct Case {
+    const char* what;
+    std::function<void(engine::Sprite&)> change;
+    Rgb left;
+    Rgb right;
+  };
+  const Case cases[] = {
+      {"as it is", [](engine::Sprite&) {}, kRed, kBlue},
+      {"flipped", [](engine::Sprite& s) { s.setFlippedX(true); }, kBlue, kRed},
+      {"tinted green",
+       [](engine::Sprite& s) {
+         s.setColor({0, 255, 0});
+       },
+       kBlack, kBlack},
+      {"tinted magenta",
+       [](engine::Sprite& s) {
+         s.setColor({255, 0, 255});
+       },
+       kRed, kBlue},
+      {"half faded", [](engine::Sprite& s) { s.setOpacity(128); }, Rgb{128, 0, 0}, Rgb{0, 0, 128}},
+      {"transparent", [](engine::Sprite& s) { s.setOpacity(0); }, kBlack, kBlack},
+      {"hidden", [](engine::Sprite& s) { s.setVisible(false); }, kBlack, kBlack},
+      {"turned half round", [](engine::Sprite& s) { s.setRotation(180); }, kBlue, kRed},
+  };
+  for (const Case& c : cases) {
+    scene_->removeAllChildren();
+    auto s = sprite(*scene_, "halves.png", {32, 32}, 4);  // covers 16..48
+    c.change(*s);
+    const Rgb left = at(20, 32);
+    const Rgb right = at(44, 32);
+    EXPECT_NEAR(left.r, c.left.r, 1) << c.what;
+    EXPECT_NEAR(left.b, c.left.b, 1) << c.what;
+    EXPECT_NEAR(right.r, c.right.r, 1) << c.what;
+    EXPECT_NEAR(right.b, c.right.b, 1) << c.what;
+  }
+}
+
+TEST_F(FrameRendererTest, DrawsByGlobalZOrderBeforeTheTree) {
+  auto front = engine::ColorLayer::create({255, 0, 0, 255}, kSide, kSide);
+  front->setGlobalZOrder(1);
+  scene_->addChild(front);
+  scene_->addChild(engine::ColorLayer::create({0, 0, 255, 255}, kSide, kSide));
+  EXPECT_EQ(at(5, 5), kRed);
+}
+
+TEST_F(FrameRendererTest, ClipsScrollViewsToTheirWindow) {
+  auto list = engine::ScrollView::create({20, 20});
+  list->setPosition(10, 10);
+  scene_->addChild(list);
+  list->container().addChild(engine::ColorLayer::create({255, 255, 255, 255}, 60, 60));
+  EXPECT_EQ(at(15, 15), kWhite);
+  EXPECT_EQ(at(29, 29), kWhite);
+  EXPECT_EQ(at(35, 15), kBlack);
+  EXPECT_EQ(at(15, 35), kBlack);
+}
+
+TEST_F(FrameRendererTest, AnInvertedStencilCutsItsShapeOutOfTheChildren) {
+  auto stencil = engine::Sprite::create("white.png");
+  stencil->setPosition(32, 32);
+  stencil->setScale(2);  // 24..40
+  auto clip = engine::ClippingNode::create(stencil);
+  clip->setInverted(true);
+  clip->addChild(engine::ColorLayer::create({0, 0, 255, 255}, kSide, kSide));
+  scene_->addChild(engine::ColorLayer::create({255, 0, 0, 255}, kSide, kSide));
+  scene_->addChild(clip);
+  EXPECT_EQ(at(32, 32), kRed) << "the layer behind shows through the stencil";
+  EXPECT_EQ(at(5, 5), kBlue);
+  EXPECT_EQ(at(45, 32), kBlue);
+  // Turned by 45 degrees the stencil's corners reach out along the axes and leave its own.
+  stencil->setRotation(45);
+  EXPECT_EQ(at(32, 42), kRed);
+  EXPECT_EQ(at(38, 38), kBlue);
+}
+
+TEST_F(FrameRendererTest, ShowsTheFilledPartOfAProgressBar) {
+  auto bar = engine::ProgressBar::create("white.png");
+  bar->setMidpoint({0, 0.5f});
+  bar->setBarChangeRate({1, 0});
+  bar->setPercentage(50);
+  bar->setAnchorPoint({0, 0});
+  bar->setScale(4);  // 0..32 when full
+  scene_->addChild(bar);
+  EXPECT_EQ(at(4, 16), kWhite);
+  EXPECT_EQ(at(14, 16), kWhite);
+  EXPECT_EQ(at(20, 16), kBlack);
+}
+
+TEST_F(FrameRendererTest, DrawsLabelsInTheirColourWithAFallbackFont) {
+  auto label = engine::TextLabel::create("MMMM", "NoSuchFont.ttf", 16);
+  label->setPosition(32, 32);
+  label->setTextColor({255, 0, 0, 255});
+  scene_->addChild(label);
+  frame_.draw(engine::Director::instance());
+  int reddish = 0;
+  for (int x = 16; x < 48; ++x) {
+    const Rgb c = at(static_cast<float>(x), 32);
+    reddish += c.r > 128 && c.g < 64 ? 1 : 0;
+  }
+  EXPECT_GT(reddish, 4);
+  EXPECT_EQ(told_.str(), "");
+}
+
+}  // namespace
+}  // namespace render
