@@ -7,6 +7,7 @@
 #include "bridge/Analytics.h"
 #include "bridge/Bannerly.h"
 #include "bridge/NativeBridge.h"
+#include "screens/common/BottomMask.h"
 #include "screens/common/ButtonWobble.h"
 #include "screens/common/ContentLayer.h"
 #include "screens/common/IconAd.h"
@@ -16,7 +17,6 @@
 #include "screens/common/Sprites.h"
 #include "screens/common/TouchInput.h"
 #include "screens/meta/LevelScreen.h"
-#include "screens/meta/MetaWidgets.h"
 
 namespace {
 
@@ -135,15 +135,18 @@ void MainScreen::startIdleLoops() {
       engine::Sequence::create(engine::Delay::create(1), call([this] { loopTitle(); })));
 }
 
+// Each round of the title's loop flashes glitter 2 with it, so both keep the title's 4.5 s beat.
 void MainScreen::loopTitle() {
   glitters_[0]->runAction(engine::RepeatForever::create(engine::RotateBy::create(15, 360)));
   engine::Sprite& glitter = *glitters_[1];
-  glitters_[1]->runAction(engine::RepeatForever::create(engine::Sequence::create(
-      engine::Spawn::create(engine::FadeOut::create(1), engine::ScaleTo::create(1, 0.5f)),
-      call([&glitter] { glitter.setScale(3); }),
-      engine::Spawn::create(engine::FadeIn::create(0.3f), engine::ScaleTo::create(0.3f, 1)))));
+  const auto flashGlitter = [&glitter] {
+    glitter.runAction(engine::Sequence::create(
+        engine::Spawn::create(engine::FadeOut::create(1), engine::ScaleTo::create(1, 0.5f)),
+        call([&glitter] { glitter.setScale(3); }),
+        engine::Spawn::create(engine::FadeIn::create(0.3f), engine::ScaleTo::create(0.3f, 1))));
+  };
   title_->runAction(engine::RepeatForever::create(engine::Sequence::create(
-      engine::ScaleTo::create(1, 0.5f),
+      call(flashGlitter), engine::ScaleTo::create(1, 0.5f),
       engine::EaseBackOut::create(engine::ScaleTo::create(0.5f, 1)), engine::Delay::create(3))));
 }
 
