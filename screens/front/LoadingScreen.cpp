@@ -38,6 +38,11 @@ std::string percentText(float percent) {
   return text;
 }
 
+// The left edge of the visible area, in units of the content layer.
+float screenLeftEdge() {
+  return engine::Director::instance().visibleOrigin().x - GameLayerPositionX;
+}
+
 }  // namespace
 
 engine::ScenePtr LoadingScreen::createScene() {
@@ -84,7 +89,7 @@ bool LoadingScreen::init() {
 
 void LoadingScreen::addProgressBar() {
   progressBack_ = addSprite(*content_, "Loading_Screen_Progress_Back_fgmkarr.png",
-                            {-kStartLeftOfScreen, kProgressPlace.y});
+                            {screenLeftEdge() - kStartLeftOfScreen, kProgressPlace.y});
   progress_ = engine::ProgressBar::create("Loading_Screen_Progress_fgmkarr.png");
   progress_->setMidpoint({0, 0.5f});
   progress_->setBarChangeRate({1, 0});
