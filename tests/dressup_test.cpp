@@ -143,6 +143,21 @@ TEST_F(DressUpTest, BuildsTheCharacterInItsStartLook) {
   EXPECT_EQ(s.timerSeconds, 60);
 }
 
+TEST_F(DressUpTest, WobblesOneOfThePromotionsEveryFourSeconds) {
+  auto& s = open();
+  for (int run = 1; run <= 5; ++run) {
+    runUntil(4.0 * run + 0.05);
+    int wobbling = 0;
+    for (const auto* button : {&s.moreGameButton, &s.sponsorButton, &s.playGameButton}) {
+      wobbling += (*button)->numberOfRunningActions() > 0 ? 1 : 0;
+    }
+    EXPECT_EQ(wobbling, 1) << "run " << run;
+    EXPECT_EQ(s.levelButton->numberOfRunningActions(), 0u);
+    runFor(0.7);
+    EXPECT_FLOAT_EQ(s.playGameButton->scaleY(), 1);
+  }
+}
+
 // What Continue books after the play's reward videos, whichever came first.
 struct PayoutCase {
   const char* name;

@@ -163,14 +163,24 @@ void Assets::addToCatalog(const std::string& file, Size size) {
 void Assets::clear() {
   dir_.clear();
   catalog_.clear();
+  fallback_.reset();
 }
 
 Size Assets::pictureSize(const std::string& file) const {
   if (const std::optional<fs::path> png = pngInFolder(*this, file)) {
-    return readPngSize(*png, file);
+    try {
+      return readPngSize(*png, file);
+    } catch (const AssetError&) {
+      if (!fallback_) {
+        throw;
+      }
+    }
   }
   if (const auto entry = catalog_.find(file); entry != catalog_.end()) {
     return entry->second;
+  }
+  if (fallback_) {
+    return *fallback_;
   }
   const std::string folder = dir_.empty() ? "no asset folder set" : "not in " + dir_.string();
   throw AssetError("unknown picture '" + file + "': " + folder + " and not in the asset catalog");

@@ -111,6 +111,19 @@ TEST_F(AssetsTest, UnknownPictureErrorNamesTheFileAndBothSources) {
       "unknown picture 'X.png': not in " + dir_.path().string() + " and not in the asset catalog");
 }
 
+TEST_F(AssetsTest, AFallbackSizeStandsInForUnknownAndBrokenPictures) {
+  writeFile(dir_.path() / "Broken.png", "not a picture");
+  writeFile(dir_.path() / "Listed.png", "not a picture either");
+  assets_.addToCatalog("Listed.png", {30, 40});
+  assets_.setFallbackSize(Size{64, 64});
+  EXPECT_EQ(assets_.pictureSize("Unknown.png"), (Size{64, 64}));
+  EXPECT_EQ(assets_.pictureSize("Broken.png"), (Size{64, 64}));
+  EXPECT_EQ(assets_.pictureSize("Listed.png"), (Size{30, 40})) << "the catalog knows its size";
+  assets_.clear();
+  assets_.setAssetDir(dir_.path());
+  EXPECT_THROW(assets_.pictureSize("Unknown.png"), AssetError);
+}
+
 TEST_F(AssetsTest, CatalogReadsNamesWithBlanksCommentsAndBlankLines) {
   const fs::path catalog = writeCatalog(
       "# pictures shipped elsewhere\n"

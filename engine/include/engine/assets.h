@@ -29,11 +29,15 @@ class Assets {
   void loadCatalog(const std::filesystem::path& catalog);
   // Throws AssetError for a size that is not positive.
   void addToCatalog(const std::string& file, Size size);
-  // Forgets the asset folder and the catalog.
+  // For a program that must go on whatever the asset folder holds: a picture neither source
+  // knows, or a PNG whose header is broken, then takes its catalog size or else `size`, instead
+  // of throwing. Nothing: throw (the default).
+  void setFallbackSize(std::optional<Size> size) { fallback_ = size; }
+  // Forgets the asset folder, the catalog and the fallback size.
   void clear();
 
   // Size of a picture; throws AssetError naming the file when neither source knows it or when
-  // its PNG header is broken.
+  // its PNG header is broken, unless a fallback size is set.
   Size pictureSize(const std::string& file) const;
   bool knowsPicture(const std::string& file) const;
   // The full path of an asset file in the asset folder, when it exists there.
@@ -42,6 +46,7 @@ class Assets {
  private:
   std::filesystem::path dir_;
   std::map<std::string, Size, std::less<>> catalog_;
+  std::optional<Size> fallback_;
 };
 
 Assets& assets();
