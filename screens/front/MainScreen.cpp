@@ -154,9 +154,10 @@ void MainScreen::BottomLight() {
   engine::Sprite& light = *lights_[static_cast<std::size_t>(engine::randomInt(1, 3) - 1)];
   light.setScale(0);
   light.setOpacity(255);
-  const float x = engine::randomReal(80, 539);
-  const float y = engine::randomReal(55, 218);
-  light.setPosition(x, y);
+  // Whole design units in [80, 539) x [55, 218), drawn as every random number of the game is.
+  const int x = engine::randomInt(80, 538);
+  const int y = engine::randomInt(55, 217);
+  light.setPosition(static_cast<float>(x), static_cast<float>(y));
   light.runAction(engine::Sequence::create(
       engine::EaseElasticOut::create(engine::ScaleTo::create(0.5f, 1), 0.3f),
       engine::Delay::create(1), engine::FadeOut::create(2), engine::Delay::create(1),
