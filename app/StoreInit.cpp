@@ -1,6 +1,8 @@
 #include "app/StoreInit.h"
 
 #include <cstdio>
+#include <utility>
+#include <vector>
 
 #include "app/DecimalText.h"
 #include "app/GameState.h"
@@ -10,28 +12,46 @@ namespace {
 
 constexpr int kDefaultAdSpacingSeconds = 60;
 
-// Runs once per installation: the first-launch audio and ad switches. The gate and the
-// settings it guards are flushed together, so a launch killed half-way leaves either none of
-// them (and the next launch writes them) or all of them.
+// The first-launch audio and ad switches, gate included, in the order they are written.
+std::vector<std::pair<const char*, engine::StoredValue>> firstLaunchSettings() {
+  return {
+      {"isGamePlayFirstTime", true},
+      {"isGamePlayFirstTimeStart", true},
+      {"isGameLaunchFirstTime1", true},
+      {"isSpinEnable", true},
+      {"IsRivewDone", false},
+      {"PrvDate", std::int32_t{CurrentDate}},
+      {"SFXSound", 0.7f},
+      {"MusicSound", 0.1f},
+      {"isMusicOn", true},
+      {"isSoundOn", true},
+      {"isAdmobEnable", true},
+  };
+}
+
+// Runs once per installation. The gate and the settings it guards are flushed together, so a
+// launch killed half-way leaves either none of them (and the next launch writes them) or all
+// of them. Earlier builds flushed them one by one and could leave the gate without some of the
+// settings, which then never came: those missing are written now, and nothing present is
+// touched.
 void writeFirstLaunchSettings() {
   auto& store = engine::settings();
-  if (store.getBool("isGameLaunchFirstTime1")) {
-    return;
+  const bool done = store.getBool("isGameLaunchFirstTime1");
+  bool wrote = false;
+  for (auto& [key, value] : firstLaunchSettings()) {
+    if (done && store.get(key).has_value()) {
+      continue;
+    }
+    store.set(key, std::move(value));
+    wrote = true;
   }
-  store.setBool("isGamePlayFirstTime", true);
-  store.setBool("isGamePlayFirstTimeStart", true);
-  store.setBool("isGameLaunchFirstTime1", true);
-  isSpinEnable = true;
-  store.setBool("isSpinEnable", true);
-  store.setBool("IsRivewDone", false);
-  store.setInt("PrvDate", CurrentDate);
-  store.setFloat("SFXSound", 0.7f);
-  store.setFloat("MusicSound", 0.1f);
-  store.setBool("isMusicOn", true);
-  store.setBool("isSoundOn", true);
-  isAdmobEnable = true;
-  store.setBool("isAdmobEnable", true);
-  store.flush();
+  if (!done) {
+    isSpinEnable = true;
+    isAdmobEnable = true;
+  }
+  if (wrote) {
+    store.flush();
+  }
 }
 
 void loadProfile() {

@@ -3,6 +3,7 @@
 // foreground. With --script it replays a playtest script in the window instead of taking input.
 
 #include <algorithm>
+#include <cmath>
 #include <cstdlib>
 #include <exception>
 #include <filesystem>
@@ -17,6 +18,7 @@
 #include "desktop/host_overlays.h"
 #include "desktop/mixer_audio.h"
 #include "engine/assets.h"
+#include "engine/automation.h"
 #include "engine/director.h"
 #include "engine/event_dispatcher.h"
 #include "options.h"
@@ -225,6 +227,8 @@ class GameWindow {
 
   // Plays until the window closes, the exit dialog's Yes, or the game ends.
   void play();
+  // A script's finger as the mouse over the window, handled as the player's mouse is.
+  void mouse(engine::Automation::TouchPhase phase, engine::Vec2 devicePixel);
 
  private:
   engine::Vec2 devicePixel(int x, int y) const {
@@ -309,6 +313,43 @@ bool GameWindow::handle(const SDL_Event& event) {
   return true;
 }
 
+void GameWindow::mouse(engine::Automation::TouchPhase phase, engine::Vec2 devicePixel) {
+  int width = 0;
+  int height = 0;
+  SDL_GetWindowSize(window_.get(), &width, &height);
+  const auto x =
+      static_cast<Sint32>(std::lround(devicePixel.x * static_cast<float>(width) / device_.width));
+  const auto y =
+      static_cast<Sint32>(std::lround(devicePixel.y * static_cast<float>(height) / device_.height));
+  SDL_Event event{};
+  if (phase == engine::Automation::TouchPhase::kMoved) {
+    event.type = SDL_MOUSEMOTION;
+    event.motion = {SDL_MOUSEMOTION,
+                    SDL_GetTicks(),
+                    SDL_GetWindowID(window_.get()),
+                    0,
+                    SDL_BUTTON_LMASK,
+                    x,
+                    y,
+                    0,
+                    0};
+  } else {
+    const bool down = phase == engine::Automation::TouchPhase::kBegan;
+    event.type = down ? SDL_MOUSEBUTTONDOWN : SDL_MOUSEBUTTONUP;
+    event.button.type = event.type;
+    event.button.windowID = SDL_GetWindowID(window_.get());
+    event.button.button = SDL_BUTTON_LEFT;
+    event.button.state = down ? SDL_PRESSED : SDL_RELEASED;
+    event.button.clicks = 1;
+    event.button.x = x;
+    event.button.y = y;
+  }
+  SDL_PushEvent(&event);
+  for (SDL_Event pending; SDL_PollEvent(&pending) != 0;) {
+    handle(pending);
+  }
+}
+
 void GameWindow::play() {
   engine::Director& director = engine::Director::instance();
   const Uint64 frequency = SDL_GetPerformanceFrequency();
@@ -374,6 +415,8 @@ int runDesktop(const std::vector<std::string>& args) {
   GameWindow window(desktop, runner, reports);
   runner.setScreenshotter(
       [&window](const std::filesystem::path& file) { window.screenshot(file); });
+  runner.automation().setTouchRoute([&window](engine::Automation::TouchPhase phase, int,
+                                              engine::Vec2 pixel) { window.mouse(phase, pixel); });
   const int code = runner.run(script);
   if (!player || code != 0) {
     return code;

@@ -76,28 +76,45 @@ std::vector<Start> starts() {
   mutedSettings["isMusicOn"] = false;
   Values both = played;
   both.insert(mutedSettings.begin(), mutedSettings.end());
+  // What a launch of an earlier build, killed between its flushes, could leave behind.
+  Values cut = played;
+  cut.insert({{"isGamePlayFirstTime", true},
+              {"isGamePlayFirstTimeStart", true},
+              {"isGameLaunchFirstTime1", true},
+              {"isSpinEnable", true},
+              {"IsRivewDone", true}});
+  Values mendedSettings = firstLaunchSettings();
+  mendedSettings["IsRivewDone"] = true;
   return {
       {"a fresh installation", {}, firstLaunchSettings(), firstLaunchProfile()},
       {"a profile without the settings group", played, firstLaunchSettings(), playedProfile},
       {"a later launch", both, mutedSettings, playedProfile},
+      {"settings an earlier build's launch left cut short", cut, mendedSettings, playedProfile},
   };
 }
 
-// "" when the store holds none of the group's keys, or all of them as they must be.
+// "" when the store holds the group's keys as `expected` has them, each absent where it
+// has none.
 std::string groupProblem(const engine::SettingsStore& store, const Values& group,
-                         bool mayBeAbsent) {
-  std::size_t present = 0;
-  std::string wrong;
+                         const Values& expected) {
   for (const auto& [key, value] : group) {
-    const auto stored = store.get(key);
-    present += stored.has_value() ? 1 : 0;
-    if (stored != std::optional<StoredValue>(value) && wrong.empty())
-      wrong = key;
+    const auto want = expected.find(key);
+    const auto wanted = want != expected.end() ? std::optional<StoredValue>(want->second)
+                                               : std::optional<StoredValue>();
+    if (store.get(key) != wanted)
+      return "\"" + key + "\" is not as it should be";
   }
-  if (wrong.empty() || (present == 0 && mayBeAbsent))
-    return "";
-  return std::to_string(present) + " of " + std::to_string(group.size()) +
-         " keys present, first wrong: \"" + wrong + "\"";
+  return "";
+}
+
+// "" when the group is still as the earlier run left it, or whole as it must end up.
+std::string groupUntouchedOrWhole(const engine::SettingsStore& store, const Values& group,
+                                  const Values& before) {
+  const std::string untouched = groupProblem(store, group, before);
+  const std::string whole = groupProblem(store, group, group);
+  return untouched.empty() || whole.empty()
+             ? ""
+             : "neither as it was (" + untouched + ") nor whole (" + whole + ")";
 }
 
 class FirstLaunchKill : public GameTest {
@@ -170,8 +187,6 @@ class FirstLaunchKill : public GameTest {
 TEST_F(FirstLaunchKill, EveryKillLeavesEachGroupWholeOrAbsentAndTheNextLaunchMendsIt) {
   for (const Start& start : starts()) {
     SCOPED_TRACE(start.name);
-    const bool settingsThere = start.stored.contains("isGameLaunchFirstTime1");
-    const bool profileThere = start.stored.contains("isFirstTime");
     int kills = 0;
     for (int cut = 2;; ++cut) {
       const int n = cut / 2;
@@ -184,13 +199,13 @@ TEST_F(FirstLaunchKill, EveryKillLeavesEachGroupWholeOrAbsentAndTheNextLaunchMen
       ++kills;
       {
         const auto left = file.open();
-        ASSERT_EQ(groupProblem(*left, start.settings, !settingsThere), "");
-        ASSERT_EQ(groupProblem(*left, start.profile, !profileThere), "");
+        ASSERT_EQ(groupUntouchedOrWhole(*left, start.settings, start.stored), "");
+        ASSERT_EQ(groupUntouchedOrWhole(*left, start.profile, start.stored), "");
       }
       relaunch(file);
       const auto next = file.open();
-      ASSERT_EQ(groupProblem(*next, start.settings, false), "");
-      ASSERT_EQ(groupProblem(*next, start.profile, false), "");
+      ASSERT_EQ(groupProblem(*next, start.settings, start.settings), "");
+      ASSERT_EQ(groupProblem(*next, start.profile, start.profile), "");
       ASSERT_EQ(CountCoin, std::get<std::int32_t>(start.profile.at("MainCoin")));
     }
     EXPECT_GT(kills, 10) << "the launch made too few changes to its store to be killed in them";

@@ -83,7 +83,8 @@ INSTANTIATE_TEST_SUITE_P(Screens, EveryScreenTest,
                          ::testing::Values("front_and_meta.play", "side.play"));
 
 // The window program under a virtual X display: the script's tap on the main screen's play
-// button reaches the level screen, and the window shows what playtest draws for the same state.
+// button, sent as the mouse over the window, reaches the level screen, and the window shows
+// what playtest draws for the same state.
 TEST(WindowTest, PlaysToTheLevelScreenAndShowsWhatPlaytestDraws) {
   if (std::system("command -v xvfb-run > /dev/null 2>&1") != 0) {
     GTEST_SKIP() << "xvfb-run is not installed";

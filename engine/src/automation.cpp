@@ -443,18 +443,36 @@ void Automation::drag(const Node& node, Vec2 delta) {
   gesture(centre, centre + delta, kDragMoves);
 }
 
+void Automation::send(TouchPhase phase, int id, Vec2 windowPixel) {
+  if (route_) {
+    route_(phase, id, windowPixel);
+    return;
+  }
+  EventDispatcher& events = director_.eventDispatcher();
+  switch (phase) {
+    case TouchPhase::kBegan:
+      events.queueTouchBegan(id, windowPixel);
+      break;
+    case TouchPhase::kMoved:
+      events.queueTouchMoved(id, windowPixel);
+      break;
+    case TouchPhase::kEnded:
+      events.queueTouchEnded(id, windowPixel);
+      break;
+  }
+}
+
 void Automation::gesture(Vec2 from, Vec2 to, int moves) {
   const View& view = director_.activeView();
-  EventDispatcher& events = director_.eventDispatcher();
   const int id = nextTouchId_++;
-  events.queueTouchBegan(id, view.designToWindow(from));
+  send(TouchPhase::kBegan, id, view.designToWindow(from));
   frame();
   for (int i = 1; i <= moves; ++i) {
     const float t = static_cast<float>(i) / static_cast<float>(moves);
-    events.queueTouchMoved(id, view.designToWindow(from + (to - from) * t));
+    send(TouchPhase::kMoved, id, view.designToWindow(from + (to - from) * t));
     frame();
   }
-  events.queueTouchEnded(id, view.designToWindow(to));
+  send(TouchPhase::kEnded, id, view.designToWindow(to));
   frame();
 }
 

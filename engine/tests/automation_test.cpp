@@ -254,6 +254,26 @@ TEST_F(AutomationTest, TapSendsARealTouchAtTheCentreOfTheOnScreenBox) {
   EXPECT_NEAR(touches[0].at.y, 500, 1e-3);
 }
 
+TEST_F(AutomationTest, ARouteTakesOneFingerGesturesInWindowPixelsUntilDropped) {
+  listen();
+  addPicture(*scene, "Go.png", {100, 200}, {60, 40});
+  std::vector<std::pair<Automation::TouchPhase, Vec2>> routed;
+  bot.setTouchRoute(
+      [&](Automation::TouchPhase phase, int, Vec2 pixel) { routed.emplace_back(phase, pixel); });
+  bot.drag(R"("Go.png")", {0, 10});
+  ASSERT_EQ(routed.size(), 2u + Automation::kDragMoves);
+  EXPECT_EQ(routed.front().first, Automation::TouchPhase::kBegan);
+  EXPECT_EQ(routed.back().first, Automation::TouchPhase::kEnded);
+  const Vec2 expected = director().activeView().designToWindow({100, 200});
+  EXPECT_NEAR(routed.front().second.x, expected.x, 1e-3);
+  EXPECT_NEAR(routed.front().second.y, expected.y, 1e-3);
+  EXPECT_TRUE(touches.empty()) << "routed touches bypass the queue";
+
+  bot.setTouchRoute(nullptr);
+  bot.tap(R"("Go.png")");
+  EXPECT_EQ(touches.size(), 2u);
+}
+
 TEST_F(AutomationTest, TapTogetherPressesTwoFingersInOneFrameAndLiftsBothInTheNext) {
   struct Finger {
     std::string phase;

@@ -53,6 +53,8 @@ class Runner {
   // What "bannerHeight" answers, as last set by a script or the program.
   const std::string& bannerHeightAnswer() const { return bannerHeightAnswer_; }
   void setBannerHeightAnswer(std::string text);
+  // What taps, drags and keys go through.
+  engine::Automation& automation() { return automation_; }
   // The launched application, null before `launch`.
   GameApplication* application() const { return app_.get(); }
 

@@ -60,8 +60,17 @@ class Automation {
  public:
   static constexpr int kDragMoves = 4;
 
+  enum class TouchPhase { kBegan, kMoved, kEnded };
+  // Where a one-finger gesture goes, in window pixels.
+  using TouchRoute = std::function<void(TouchPhase phase, int id, Vec2 windowPixel)>;
+
   Automation();
   explicit Automation(Director& director);
+
+  // Taps, touches and drags go to the director's event queue unless a route is set: a program
+  // with a window of its own may send them through its own input path. Null puts the queue
+  // back. Several fingers at once always go to the queue.
+  void setTouchRoute(TouchRoute route) { route_ = std::move(route); }
 
   // Matching nodes of the running scene in draw order, hidden nodes included.
   std::vector<Node*> findAll(std::string_view selector) const;
@@ -108,10 +117,12 @@ class Automation {
   Rect visibleWindow() const;
   Vec2 onScreenCentre(const Node& node) const;
   void gesture(Vec2 from, Vec2 to, int moves);
+  void send(TouchPhase phase, int id, Vec2 windowPixel);
   void pressTogether(const std::vector<Vec2>& points);
   void frame();
 
   Director& director_;
+  TouchRoute route_;
   int nextTouchId_ = 1;
 };
 
