@@ -3,6 +3,7 @@
 // foreground. With --script it replays a playtest script in the window instead of taking input.
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <cstdlib>
 #include <exception>
@@ -15,6 +16,7 @@
 #include <string>
 #include <vector>
 
+#include "desktop/frame_pacer.h"
 #include "desktop/host_overlays.h"
 #include "desktop/mixer_audio.h"
 #include "engine/assets.h"
@@ -227,6 +229,9 @@ class GameWindow {
 
   // Plays until the window closes, the exit dialog's Yes, or the game ends.
   void play();
+  // While a script plays: the window shows every frame and still takes the player's keys and
+  // focus, so a person watching sees it move and a script can wait for what they do.
+  void followScript(engine::Automation& automation);
   // A script's finger as the mouse over the window, handled as the player's mouse is.
   void mouse(engine::Automation::TouchPhase phase, engine::Vec2 devicePixel);
 
@@ -239,6 +244,15 @@ class GameWindow {
             static_cast<float>(y) * device_.height / static_cast<float>(std::max(height, 1))};
   }
   bool handle(const SDL_Event& event);
+  // Handles what is pending; false once the player closed the window.
+  bool handlePending();
+  // While the loop stands, blocks for the next event and handles it; false once closed.
+  bool waitWhileStanding();
+  void show() {
+    overlays_.update(engine::Director::instance().now().asSeconds());
+    draw();
+    present();
+  }
 
   playtest::Runner& runner_;
   engine::Size device_;
@@ -249,6 +263,7 @@ class GameWindow {
   std::unique_ptr<render::FrameRenderer> frame_;
   bool fingerDown_ = false;
   bool inBackground_ = false;
+  bool closed_ = false;
 };
 
 constexpr int kFinger = 1;
@@ -258,6 +273,7 @@ bool GameWindow::handle(const SDL_Event& event) {
   engine::EventDispatcher& input = engine::Director::instance().eventDispatcher();
   switch (event.type) {
     case SDL_QUIT:
+      closed_ = true;
       return false;
     case SDL_MOUSEBUTTONDOWN:
       if (event.button.button == SDL_BUTTON_LEFT) {
@@ -345,38 +361,65 @@ void GameWindow::mouse(engine::Automation::TouchPhase phase, engine::Vec2 device
     event.button.y = y;
   }
   SDL_PushEvent(&event);
-  for (SDL_Event pending; SDL_PollEvent(&pending) != 0;) {
-    handle(pending);
+  handlePending();
+}
+
+bool GameWindow::handlePending() {
+  for (SDL_Event event; SDL_PollEvent(&event) != 0;) {
+    handle(event);
   }
+  return !closed_;
+}
+
+bool GameWindow::waitWhileStanding() {
+  SDL_Event event;
+  if (closed_ || SDL_WaitEvent(&event) == 0) {
+    return false;
+  }
+  handle(event);
+  // An uncovered or resized window shows the last frame again while the game stands.
+  show();
+  return !closed_;
+}
+
+void GameWindow::followScript(engine::Automation& automation) {
+  automation.setFrameObserver([this] {
+    if (handlePending()) {
+      show();
+    }
+  });
+  automation.setStandingWait([this] { return waitWhileStanding(); });
 }
 
 void GameWindow::play() {
+  using Clock = std::chrono::steady_clock;
   engine::Director& director = engine::Director::instance();
-  const Uint64 frequency = SDL_GetPerformanceFrequency();
-  const Uint64 period = frequency / 60;
-  Uint64 next = SDL_GetPerformanceCounter();
+  desktop::FramePacer pacer;
+  Clock::time_point last = Clock::now();
   for (;;) {
-    SDL_Event event;
-    while (SDL_PollEvent(&event) != 0) {
-      if (!handle(event)) {
-        return;
-      }
-    }
-    if (overlays_.quitRequested() || director.hasEnded()) {
+    if (!handlePending() || overlays_.quitRequested() || director.hasEnded()) {
       return;
     }
-    // One engine frame per displayed frame: the game's clock runs at exactly 60 Hz.
-    director.step();
-    overlays_.update(director.now().asSeconds());
-    draw();
-    present();
-    next += period;
-    const Uint64 now = SDL_GetPerformanceCounter();
-    if (now < next) {
-      SDL_Delay(static_cast<Uint32>((next - now) * 1000 / frequency));
-    } else if (now - next > period * 4) {
-      next = now;  // fell far behind (a dragged window): catch up in time, not in frames
+    if (!director.isAnimating()) {
+      // In the background the frame loop stands: nothing is owed for the time it stood.
+      if (!waitWhileStanding()) {
+        return;
+      }
+      pacer.restart();
+      last = Clock::now();
+      continue;
     }
+    const Clock::time_point now = Clock::now();
+    const int frames = pacer.framesFor(now - last);
+    last = now;
+    for (int i = 0; i < frames && director.isAnimating(); ++i) {
+      director.step();
+    }
+    if (frames > 0) {
+      show();
+    }
+    SDL_Delay(static_cast<Uint32>(
+        std::chrono::ceil<std::chrono::milliseconds>(pacer.untilNextFrame()).count()));
   }
 }
 
@@ -406,6 +449,8 @@ int runDesktop(const std::vector<std::string>& args) {
   render::SdlLibraries sdl(SDL_INIT_VIDEO);
   render::Reports reports(std::cerr);
   std::ostringstream quiet;  // a player's launch prints no summary
+  // A script's lines show as they come, for whoever watches the window beside them.
+  std::cout << std::unitbuf;
   playtest::Runner runner(options, player ? quiet : std::cout, std::cerr,
                           std::make_unique<desktop::MixerAudio>());
   applyHostAnswers(runner, desktop, player);
@@ -417,6 +462,9 @@ int runDesktop(const std::vector<std::string>& args) {
       [&window](const std::filesystem::path& file) { window.screenshot(file); });
   runner.automation().setTouchRoute([&window](engine::Automation::TouchPhase phase, int,
                                               engine::Vec2 pixel) { window.mouse(phase, pixel); });
+  if (!player) {
+    window.followScript(runner.automation());
+  }
   const int code = runner.run(script);
   if (!player || code != 0) {
     return code;

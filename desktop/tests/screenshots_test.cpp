@@ -59,6 +59,15 @@ std::size_t distinctColours(const fs::path& png) {
   return colours.size();
 }
 
+bool installed(const std::string& program) {
+  return std::system(("command -v " + program + " > /dev/null 2>&1").c_str()) == 0;
+}
+
+// The X and display-driver libraries keep allocations until exit that a sanitized build would
+// report as leaks of ours; the window's own memory is checked by the headless runs.
+const std::string kVirtualDisplay =
+    "ASAN_OPTIONS=detect_leaks=0 SDL_AUDIODRIVER=dummy xvfb-run -a -s '-screen 0 800x1100x24' ";
+
 class EveryScreenTest : public ::testing::TestWithParam<const char*> {};
 
 // Each script walks to a group of screens and pictures each; two runs must agree byte for byte.
@@ -86,20 +95,15 @@ INSTANTIATE_TEST_SUITE_P(Screens, EveryScreenTest,
 // button, sent as the mouse over the window, reaches the level screen, and the window shows
 // what playtest draws for the same state.
 TEST(WindowTest, PlaysToTheLevelScreenAndShowsWhatPlaytestDraws) {
-  if (std::system("command -v xvfb-run > /dev/null 2>&1") != 0) {
+  if (!installed("xvfb-run")) {
     GTEST_SKIP() << "xvfb-run is not installed";
   }
   const fs::path script = kScripts / "click_play.play";
   engine::TemporaryFolder window("window-");
   engine::TemporaryFolder headless("headless-");
-  // The X and display-driver libraries keep allocations until exit that a sanitized build would
-  // report as leaks of ours; the window's own memory is checked by the headless runs.
-  ASSERT_EQ(runIn(window.path(),
-                  "ASAN_OPTIONS=detect_leaks=0 SDL_AUDIODRIVER=dummy "
-                  "xvfb-run -a -s '-screen 0 800x1100x24' " +
-                      std::string(DESKTOP_GAME) +
-                      " --device 540x960 --zoom 1 --renderer software --script '" +
-                      script.string() + "'"),
+  ASSERT_EQ(runIn(window.path(), kVirtualDisplay + std::string(DESKTOP_GAME) +
+                                     " --device 540x960 --zoom 1 --renderer software --script '" +
+                                     script.string() + "'"),
             0)
       << readBytes(window / "output.txt");
   ASSERT_EQ(
@@ -109,6 +113,24 @@ TEST(WindowTest, PlaysToTheLevelScreenAndShowsWhatPlaytestDraws) {
   const std::string shown = readBytes(window / "level.png");
   EXPECT_FALSE(shown.empty());
   EXPECT_TRUE(shown == readBytes(headless / "level.png"));
+}
+
+// Real X events from beside the window: Escape on the main screen reaches the game as the back
+// key (the exit question is asked of the host), losing the focus mutes the game and stands its
+// clock, and regaining it restores the sound. The script waits for each and checks the effect.
+TEST(WindowTest, EscapeIsTheBackKeyAndTheFocusIsTheForeground) {
+  if (!installed("xvfb-run") || !installed("xdotool")) {
+    GTEST_SKIP() << "xvfb-run or xdotool is not installed";
+  }
+  engine::TemporaryFolder window("window-");
+  const int code = runIn(
+      window.path(), kVirtualDisplay + "'" + (kScripts / "drive_window.sh").string() + "' " +
+                         DESKTOP_GAME + " '" + (kScripts / "back_and_focus.play").string() + "'");
+  const std::string output = readBytes(window / "output.txt");
+  EXPECT_EQ(code, 0) << output;
+  EXPECT_NE(output.find("until music-volume == $music: took 0 s"), std::string::npos)
+      << "the clock moved while the window had no focus:\n"
+      << output;
 }
 
 }  // namespace

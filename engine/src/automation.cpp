@@ -496,9 +496,15 @@ std::optional<Time> Automation::runUntil(const std::function<bool()>& condition,
     if (condition()) {
       return elapsed;
     }
-    // A loop that stands (background) or has ended can never make the condition come true.
-    if (elapsed >= limit || !canStep()) {
+    if (elapsed >= limit || director_.hasEnded()) {
       return std::nullopt;
+    }
+    // A loop that stands (background) comes back only through the world outside, if at all.
+    if (!director_.isAnimating()) {
+      if (!standingWait_ || !standingWait_()) {
+        return std::nullopt;
+      }
+      continue;
     }
     frame();
   }
@@ -532,6 +538,9 @@ void Automation::frame() {
     throw AutomationError("the frame loop is stopped");
   }
   director_.step();
+  if (frameObserver_) {
+    frameObserver_();
+  }
 }
 
 std::string Automation::dumpTree() const {

@@ -428,6 +428,35 @@ TEST_F(AutomationTest, RunUntilStopsWhenTheConditionHoldsOrTheLimitPasses) {
   EXPECT_EQ(director().now() - start, Time::seconds(1));
 }
 
+// A loop standing in the background ends a wait at once, unless the program outside can bring
+// it back; each frame stepped is shown to the observer.
+TEST_F(AutomationTest, AStandingLoopWaitsForTheWorldOutside) {
+  int observed = 0;
+  bot.setFrameObserver([&] { ++observed; });
+  director().stopAnimation();
+  EXPECT_EQ(bot.runUntil([] { return false; }, Time::seconds(1)), std::nullopt);
+
+  int waits = 0;
+  bot.setStandingWait([&] {
+    if (++waits == 2) {
+      director().startAnimation();
+    }
+    return true;
+  });
+  const Time start = director().now();
+  EXPECT_EQ(bot.runUntil([&] { return director().now() - start >= Time::seconds(0.05); },
+                         Time::seconds(1)),
+            Time::seconds(0.05));
+  EXPECT_EQ(waits, 2);
+  EXPECT_EQ(observed, 3);
+
+  director().stopAnimation();
+  bot.setStandingWait([] { return false; });
+  EXPECT_EQ(bot.runUntil([] { return false; }, Time::seconds(1)), std::nullopt)
+      << "nothing more can come";
+  director().startAnimation();
+}
+
 TEST_F(AutomationTest, DumpsTheTreeForAFailureReport) {
   auto panel = addPicture(*scene, "Panel.png", {320, 568}, {400, 400});
   auto item = addPicture(*panel, "Item \"1\".png", {100, 50}, {50, 50});

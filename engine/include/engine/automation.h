@@ -71,6 +71,12 @@ class Automation {
   // with a window of its own may send them through its own input path. Null puts the queue
   // back. Several fingers at once always go to the queue.
   void setTouchRoute(TouchRoute route) { route_ = std::move(route); }
+  // Runs after every frame this steps: a window redraws and takes its own input there.
+  void setFrameObserver(std::function<void()> observer) { frameObserver_ = std::move(observer); }
+  // While the loop stands in the background, runUntil asks this to wait for the world outside
+  // (a window's focus may bring the game back); it returns false when nothing more can come.
+  // Without one, a standing loop ends the wait at once.
+  void setStandingWait(std::function<bool()> wait) { standingWait_ = std::move(wait); }
 
   // Matching nodes of the running scene in draw order, hidden nodes included.
   std::vector<Node*> findAll(std::string_view selector) const;
@@ -104,7 +110,7 @@ class Automation {
   void advanceFrames(std::uint64_t frames);
   // Steps frames until `condition` holds (checked before each frame) and returns the virtual
   // time that took, or nothing when it still fails once `limit` has passed or the loop
-  // cannot step (stopped in the background, or ended).
+  // cannot step (ended, or stopped in the background with no standing wait to bring it back).
   std::optional<Time> runUntil(const std::function<bool()>& condition, Time limit);
   // Whether a frame can run: the loop is neither stopped nor ended.
   bool canStep() const;
@@ -123,6 +129,8 @@ class Automation {
 
   Director& director_;
   TouchRoute route_;
+  std::function<void()> frameObserver_;
+  std::function<bool()> standingWait_;
   int nextTouchId_ = 1;
 };
 
