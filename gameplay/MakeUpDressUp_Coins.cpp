@@ -128,7 +128,11 @@ void MakeUpDressUp::HideItemParent() {
     return;
   }
   engine::audio().playEffect("Sparkle_4.mp3");
-  (isMakeupMode ? makeupItems : dressItems).locks[HideValue]->setVisible(false);
+  // A payout that finds no locked slot tapped since launch (a time-up video paid after its popup
+  // closed) points at a slot without a lock: there is nothing to hide.
+  if (const auto& lock = (isMakeupMode ? makeupItems : dressItems).locks[HideValue]) {
+    lock->setVisible(false);
+  }
   auto& store = engine::settings();
   store.setBool(printfText(isMakeupMode ? "MK_PurchaseItem_%d_%d" : "DP_PurchaseItem_%d_%d",
                            PassPnlNumber, HideValue),
