@@ -14,7 +14,8 @@
 namespace {
 
 constexpr const char* kUsage =
-    "usage: monkey [--seed N] [--events N] [--window WxH] [--store FILE] [--trace-from N]\n";
+    "usage: monkey [--seed N] [--events N] [--window WxH] [--store FILE] [--trace-from N]\n"
+    "              [--keep-going]\n";
 
 template <typename T>
 bool parseWhole(std::string_view text, T& value) {
@@ -25,6 +26,10 @@ bool parseWhole(std::string_view text, T& value) {
 bool parseOptions(const std::vector<std::string_view>& args, monkey::Options& options) {
   for (std::size_t i = 0; i < args.size(); ++i) {
     const std::string_view option = args[i];
+    if (option == "--keep-going") {
+      options.keepGoing = true;
+      continue;
+    }
     if (i + 1 >= args.size())
       return false;
     const std::string_view value = args[++i];
@@ -66,13 +71,13 @@ int main(int argc, char** argv) {
   monkey::progress::current().seed = options.seed;
   monkey::progress::reportDeaths();
   const monkey::Report report = monkey::play(options);
-  if (!report.failure.empty()) {
-    std::cout << "monkey: seed " << options.seed << " failed at event " << report.events << " ("
-              << report.failedEvent << "): " << report.failure << "\nreplay with --seed "
-              << options.seed << " --events " << report.events << '\n';
-    if (!report.sceneAtFailure.empty())
-      std::cout << "running scene:\n" << report.sceneAtFailure;
-    return 1;
+  for (const monkey::Finding& finding : report.findings) {
+    std::cout << "monkey: seed " << options.seed << " failed at event " << finding.event << " ("
+              << finding.what << "): " << finding.failure << "\nreplay with --seed " << options.seed
+              << " --events " << finding.event << (options.keepGoing ? " --keep-going" : "")
+              << '\n';
+    if (!finding.scene.empty() && !options.keepGoing)
+      std::cout << "running scene:\n" << finding.scene;
   }
   std::printf("monkey: seed %u: %llu events, %.0f events/s, %.1f s of virtual time played\n",
               options.seed, static_cast<unsigned long long>(report.events),
@@ -80,5 +85,5 @@ int main(int argc, char** argv) {
   std::printf("events per screen:\n");
   for (const auto& [screen, events] : report.eventsPerScreen)
     std::printf("  %-22s %llu\n", screen.c_str(), static_cast<unsigned long long>(events));
-  return 0;
+  return report.findings.empty() ? 0 : 1;
 }

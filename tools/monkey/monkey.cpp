@@ -137,41 +137,38 @@ class Run {
   Report play() {
     const auto started = std::chrono::steady_clock::now();
     Report report;
-    try {
-      progress::current().event = 0;
-      progress::describe("launch");
-      launch();
-      lastAnswer_ = director().now();
-      for (std::uint64_t n = 1; n <= options_.events; ++n) {
-        progress::current().event = n;
-        report.events = n;
-        ++report.eventsPerScreen[screen()];
-        step();
-        if (options_.traceFrom != 0 && n >= options_.traceFrom)
-          std::printf("event %llu: %s\n", static_cast<unsigned long long>(n),
-                      progress::current().what);
-        if (std::string problem = check(); !problem.empty()) {
-          report.failure = std::move(problem);
-          report.sceneAtFailure = automation_.dumpTree();
+    progress::describe("launch");
+    launch();
+    lastAnswer_ = director().now();
+    for (std::uint64_t n = 1; n <= options_.events; ++n) {
+      progress::current().event = n;
+      report.events = n;
+      ++report.eventsPerScreen[screen()];
+      std::string problem = playOne();
+      if (options_.traceFrom != 0 && n >= options_.traceFrom)
+        std::printf("event %llu: %s\n", static_cast<unsigned long long>(n),
+                    progress::current().what);
+      // A player whose game ended, or crashed, starts it again on what it left in the store.
+      const bool restart = !problem.empty() || director().hasEnded();
+      if (!problem.empty()) {
+        report.findings.push_back({n, progress::current().what, problem, automation_.dumpTree()});
+        if (!options_.keepGoing)
           break;
-        }
-        // A player whose game ended starts it again, on what the ended run left.
-        if (director().hasEnded()) {
-          if (std::string problem = relaunch(); !problem.empty()) {
-            report.failure = std::move(problem);
+      }
+      if (restart) {
+        if (std::string relaunched = relaunch(); !relaunched.empty()) {
+          report.findings.push_back({n, "relaunch on the run's store", relaunched, {}});
+          if (!options_.keepGoing)
             break;
-          }
         }
       }
-      if (report.failure.empty()) {
-        progress::current().event = options_.events + 1;
-        progress::describe("relaunch on the run's store");
-        report.failure = relaunch();
-      }
-    } catch (const std::exception& error) {
-      report.failure = std::string("the game threw: ") + error.what();
     }
-    report.failedEvent = progress::current().what;
+    if (report.findings.empty()) {
+      progress::current().event = options_.events + 1;
+      progress::describe("relaunch on the run's store");
+      if (std::string relaunched = relaunch(); !relaunched.empty())
+        report.findings.push_back({options_.events + 1, progress::current().what, relaunched, {}});
+    }
     report.virtualSeconds = virtualSeconds_ + director().now().asSeconds();
     report.wallSeconds =
         std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
@@ -339,6 +336,16 @@ class Run {
       lastAnswer_ = director().now();
   }
 
+  // One event and the checks after it: empty when nothing broke.
+  std::string playOne() {
+    try {
+      step();
+    } catch (const std::exception& error) {
+      return std::string("the game threw: ") + error.what();
+    }
+    return check();
+  }
+
   // Empty when every invariant holds after the event, else what broke.
   std::string check() {
     if (CountCoin < 0)
@@ -371,6 +378,14 @@ class Run {
   // Closes the game as a kill would (unflushed writes are lost) and launches it again on its
   // file; empty when the new launch finds the coins and purchases that were flushed.
   std::string relaunch() {
+    try {
+      return relaunchAndCompare();
+    } catch (const std::exception& error) {
+      return std::string("the relaunch threw: ") + error.what();
+    }
+  }
+
+  std::string relaunchAndCompare() {
     std::map<std::string, engine::StoredValue> flushed;
     {
       const auto onDisk = engine::SettingsStore::open(storeFile_);

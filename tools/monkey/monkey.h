@@ -5,6 +5,7 @@
 #include <map>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "engine/geometry.h"
 
@@ -16,16 +17,25 @@ struct Options {
   engine::Size window{1080, 1920};
   std::optional<std::filesystem::path> store;  // nothing: a fresh store, removed at the end
   std::uint64_t traceFrom = 0;  // events from this number on are printed as they are played
+  // After a failure, launch the game again on its store and play on, as a player would after
+  // a crash, to find more than the first fault in one long run.
+  bool keepGoing = false;
+};
+
+// A check that failed: replayed by the same seed with `events` = `event`.
+struct Finding {
+  std::uint64_t event = 0;
+  std::string what;     // the event that was played
+  std::string failure;  // what broke
+  std::string scene;    // the running scene's tree then
 };
 
 struct Report {
-  std::uint64_t events = 0;  // events played; on a failure, the one that failed
+  std::uint64_t events = 0;  // events played
   double virtualSeconds = 0;
   double wallSeconds = 0;
   std::map<std::string, std::uint64_t> eventsPerScreen;
-  std::string failure;  // empty when every check held
-  std::string failedEvent;
-  std::string sceneAtFailure;  // the running scene's tree when a check failed
+  std::vector<Finding> findings;  // empty when every check held
 };
 
 // Plays the real game from its launch with random events drawn from the seed: taps on visible
