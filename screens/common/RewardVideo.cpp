@@ -28,7 +28,10 @@ bool requestRewardVideo(engine::Node& screen, BannerlyRewardListener& listener,
   }
   Bannerly::setBannerlyRewardListener(&listener);
   Bannerly::showRewardAds();
-  // Re-scheduling the same key only sets its interval again, so there is one poll at most.
+  // A poll already running keeps running, on its own timing: there is one poll at most.
+  if (screen.isScheduled(kPollKey)) {
+    return true;
+  }
   screen.schedule(
       kPollKey,
       [&screen, onPaid = std::move(onPaid)](float) {

@@ -17,9 +17,9 @@ enum class PendingPayout {
 // Asks the ad SDK for a reward video for `screen`, registered as the one reward listener.
 // Does nothing and answers false while no video has been reported loaded (`LockManage`).
 // Otherwise sets `IsAdsPlay`, counts the request in `countRewardVideo` (modulo 2), shows the
-// video and polls the flag every 0.5 s as `screen`'s timer "CheckVideoComplete" (never more
-// than one poll). When the poll finds the flag raised it clears it (flushed), stops itself and
-// calls `onPaid`.
+// video and polls the flag every 0.5 s as `screen`'s timer "CheckVideoComplete"; a poll that
+// already runs goes on as it was, with its own `onPaid`. When the poll finds the flag raised it
+// clears it (flushed), stops itself and calls `onPaid`.
 bool requestRewardVideo(engine::Node& screen, BannerlyRewardListener& listener,
                         std::function<void()> onPaid, PendingPayout pending = PendingPayout::kKeep);
 

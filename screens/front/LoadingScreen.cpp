@@ -25,7 +25,8 @@ constexpr float kProgressSeconds = 0.1f;
 constexpr float kProgressStep = 2;
 constexpr float kRatePastPercent = 50;
 constexpr float kSlideInSeconds = 0.5f;
-constexpr float kSlideInDistance = 512;
+// The bar's back waits this far past the left edge of the screen, then slides to its place.
+constexpr float kStartLeftOfScreen = 512;
 constexpr engine::Vec2 kProgressPlace{320, 420};
 constexpr engine::Vec2 kParkedIconFrame{-10000, -10000};
 constexpr float kLoadingFrameSeconds = 0.2f;
@@ -35,6 +36,11 @@ std::string percentText(float percent) {
   char text[16];
   std::snprintf(text, sizeof text, "%3.0f%%", static_cast<double>(percent));
   return text;
+}
+
+// The left edge of the visible area, in units of the content layer.
+float screenLeftEdge() {
+  return engine::Director::instance().visibleOrigin().x - GameLayerPositionX;
 }
 
 }  // namespace
@@ -83,7 +89,7 @@ bool LoadingScreen::init() {
 
 void LoadingScreen::addProgressBar() {
   progressBack_ = addSprite(*content_, "Loading_Screen_Progress_Back_fgmkarr.png",
-                            {kProgressPlace.x - kSlideInDistance, kProgressPlace.y});
+                            {screenLeftEdge() - kStartLeftOfScreen, kProgressPlace.y});
   progress_ = engine::ProgressBar::create("Loading_Screen_Progress_fgmkarr.png");
   progress_->setMidpoint({0, 0.5f});
   progress_->setBarChangeRate({1, 0});

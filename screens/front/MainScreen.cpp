@@ -7,6 +7,7 @@
 #include "bridge/Analytics.h"
 #include "bridge/Bannerly.h"
 #include "bridge/NativeBridge.h"
+#include "screens/common/BottomMask.h"
 #include "screens/common/ButtonWobble.h"
 #include "screens/common/ContentLayer.h"
 #include "screens/common/IconAd.h"
@@ -16,7 +17,6 @@
 #include "screens/common/Sprites.h"
 #include "screens/common/TouchInput.h"
 #include "screens/meta/LevelScreen.h"
-#include "screens/meta/MetaWidgets.h"
 
 namespace {
 
@@ -135,15 +135,18 @@ void MainScreen::startIdleLoops() {
       engine::Sequence::create(engine::Delay::create(1), call([this] { loopTitle(); })));
 }
 
+// Each round of the title's loop flashes glitter 2 with it, so both keep the title's 4.5 s beat.
 void MainScreen::loopTitle() {
   glitters_[0]->runAction(engine::RepeatForever::create(engine::RotateBy::create(15, 360)));
   engine::Sprite& glitter = *glitters_[1];
-  glitters_[1]->runAction(engine::RepeatForever::create(engine::Sequence::create(
-      engine::Spawn::create(engine::FadeOut::create(1), engine::ScaleTo::create(1, 0.5f)),
-      call([&glitter] { glitter.setScale(3); }),
-      engine::Spawn::create(engine::FadeIn::create(0.3f), engine::ScaleTo::create(0.3f, 1)))));
+  const auto flashGlitter = [&glitter] {
+    glitter.runAction(engine::Sequence::create(
+        engine::Spawn::create(engine::FadeOut::create(1), engine::ScaleTo::create(1, 0.5f)),
+        call([&glitter] { glitter.setScale(3); }),
+        engine::Spawn::create(engine::FadeIn::create(0.3f), engine::ScaleTo::create(0.3f, 1))));
+  };
   title_->runAction(engine::RepeatForever::create(engine::Sequence::create(
-      engine::ScaleTo::create(1, 0.5f),
+      call(flashGlitter), engine::ScaleTo::create(1, 0.5f),
       engine::EaseBackOut::create(engine::ScaleTo::create(0.5f, 1)), engine::Delay::create(3))));
 }
 
@@ -151,9 +154,10 @@ void MainScreen::BottomLight() {
   engine::Sprite& light = *lights_[static_cast<std::size_t>(engine::randomInt(1, 3) - 1)];
   light.setScale(0);
   light.setOpacity(255);
-  const float x = engine::randomReal(80, 539);
-  const float y = engine::randomReal(55, 218);
-  light.setPosition(x, y);
+  // Whole design units in [80, 539) x [55, 218), drawn as every random number of the game is.
+  const int x = engine::randomInt(80, 538);
+  const int y = engine::randomInt(55, 217);
+  light.setPosition(static_cast<float>(x), static_cast<float>(y));
   light.runAction(engine::Sequence::create(
       engine::EaseElasticOut::create(engine::ScaleTo::create(0.5f, 1), 0.3f),
       engine::Delay::create(1), engine::FadeOut::create(2), engine::Delay::create(1),

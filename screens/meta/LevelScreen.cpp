@@ -10,6 +10,7 @@
 #include "bridge/NativeBridge.h"
 #include "gameplay/Battle_Connecting.h"
 #include "gameplay/MakeUpDressUp.h"
+#include "screens/common/BottomMask.h"
 #include "screens/common/ButtonWobble.h"
 #include "screens/common/ContentLayer.h"
 #include "screens/common/IconAd.h"

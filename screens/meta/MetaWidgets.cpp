@@ -31,12 +31,3 @@ void squash(engine::Node& button, std::array<SquashStep, 3> steps, std::function
   sequence.push_back(engine::CallFunc::create(std::move(action)));
   button.runAction(engine::Sequence::create(std::move(sequence)));
 }
-
-void addBottomMask(engine::Node& screen) {
-  auto mask = engine::Sprite::create("DDBlack_Part.png");
-  mask->setAnchorPoint({0.5f, 1});
-  const auto& director = engine::Director::instance();
-  mask->setPosition(director.visibleOrigin().x + director.visibleSize().width / 2,
-                    director.visibleOrigin().y);
-  screen.addChild(mask, 10);
-}

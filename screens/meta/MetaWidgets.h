@@ -30,6 +30,3 @@ struct SquashStep {
   float seconds;
 };
 void squash(engine::Node& button, std::array<SquashStep, 3> steps, std::function<void()> action);
-
-// The bottom mask: hangs from the bottom edge of the view, covering what lies below it.
-void addBottomMask(engine::Node& screen);

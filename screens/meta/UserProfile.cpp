@@ -6,6 +6,7 @@
 #include "app/GameState.h"
 #include "bridge/Analytics.h"
 #include "bridge/Bannerly.h"
+#include "screens/common/BottomMask.h"
 #include "screens/common/ContentLayer.h"
 #include "screens/common/InputGuard.h"
 #include "screens/common/ScreenFactory.h"

@@ -1,4 +1,5 @@
 #include <algorithm>
+#include <cmath>
 #include <map>
 #include <string>
 #include <vector>
@@ -83,7 +84,10 @@ TEST_F(MainScreenTest, LightsFlashOneAtATimeInTheBottomBand) {
     }
     return shown;
   };
+  // Like every draw of the game, the point is a pair of whole numbers.
   const auto expectInBand = [](const engine::Node& light) {
+    EXPECT_EQ(light.position().x, std::floor(light.position().x));
+    EXPECT_EQ(light.position().y, std::floor(light.position().y));
     EXPECT_GE(light.position().x, 80);
     EXPECT_LT(light.position().x, 539);
     EXPECT_GE(light.position().y, 55);
