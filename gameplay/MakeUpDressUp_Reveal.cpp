@@ -210,7 +210,6 @@ void MakeUpDressUp::flyWinningStar() {
   RevealSide& winner = opponentWins ? opponentSide : playerSide;
   const int wins = opponentWins ? ++opponentCompareWins : ++playerCompareWins;
   star->setPosition(winner.pointBox->position());
-  star->setScale(1);
   star->setVisible(true);
   star->runAction(Sequence::create(
       Spawn::create(MoveTo::create(0.5f, opponentWins ? kOpponentTally : kPlayerTally),

@@ -71,14 +71,17 @@ int main(int argc, char** argv) {
   monkey::progress::current().seed = options.seed;
   monkey::progress::reportDeaths();
   const monkey::Report report = monkey::play(options);
-  for (const monkey::Finding& finding : report.findings) {
-    std::cout << "monkey: seed " << options.seed << " failed at event " << finding.event << " ("
-              << finding.what << "): " << finding.failure << "\nreplay with --seed " << options.seed
-              << " --events " << finding.event << (options.keepGoing ? " --keep-going" : "")
-              << '\n';
-    if (!finding.scene.empty() && !options.keepGoing)
-      std::cout << "running scene:\n" << finding.scene;
+  // A long run has said each failure as it came.
+  if (!options.keepGoing) {
+    for (const monkey::Finding& finding : report.findings) {
+      std::cout << "monkey: seed " << options.seed << " failed at event " << finding.event << " ("
+                << finding.what << "): " << finding.failure << "\nreplay with --seed "
+                << options.seed << " --events " << finding.event << '\n';
+      if (!finding.scene.empty())
+        std::cout << "running scene:\n" << finding.scene;
+    }
   }
+  std::cout.flush();
   std::printf("monkey: seed %u: %llu events, %.0f events/s, %.1f s of virtual time played\n",
               options.seed, static_cast<unsigned long long>(report.events),
               static_cast<double>(report.events) / report.wallSeconds, report.virtualSeconds);

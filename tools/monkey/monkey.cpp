@@ -151,13 +151,13 @@ class Run {
       // A player whose game ended, or crashed, starts it again on what it left in the store.
       const bool restart = !problem.empty() || director().hasEnded();
       if (!problem.empty()) {
-        report.findings.push_back({n, progress::current().what, problem, automation_.dumpTree()});
+        found(report, {n, progress::current().what, problem, automation_.dumpTree()});
         if (!options_.keepGoing)
           break;
       }
       if (restart) {
         if (std::string relaunched = relaunch(); !relaunched.empty()) {
-          report.findings.push_back({n, "relaunch on the run's store", relaunched, {}});
+          found(report, {n, "relaunch on the run's store", relaunched, {}});
           if (!options_.keepGoing)
             break;
         }
@@ -167,7 +167,7 @@ class Run {
       progress::current().event = options_.events + 1;
       progress::describe("relaunch on the run's store");
       if (std::string relaunched = relaunch(); !relaunched.empty())
-        report.findings.push_back({options_.events + 1, progress::current().what, relaunched, {}});
+        found(report, {options_.events + 1, progress::current().what, relaunched, {}});
     }
     report.virtualSeconds = virtualSeconds_ + director().now().asSeconds();
     report.wallSeconds =
@@ -334,6 +334,19 @@ class Run {
   void noteAnswer(const Signature& before) {
     if (!(signature() == before))
       lastAnswer_ = director().now();
+  }
+
+  // A long run says each failure at once, so that a later crash cannot take it along.
+  void found(Report& report, Finding finding) const {
+    if (options_.keepGoing) {
+      std::printf(
+          "monkey: seed %u failed at event %llu (%s): %s; replay with --seed %u "
+          "--events %llu --keep-going\n",
+          options_.seed, static_cast<unsigned long long>(finding.event), finding.what.c_str(),
+          finding.failure.c_str(), options_.seed, static_cast<unsigned long long>(finding.event));
+      std::fflush(stdout);
+    }
+    report.findings.push_back(std::move(finding));
   }
 
   // One event and the checks after it: empty when nothing broke.

@@ -694,10 +694,12 @@ void Runner::reportFailure(const Command& command, const std::string& what,
   ++failed_;
   report(command, what + " failed, got", " ", got);
   // The tree once a run: later failures name the line that shows it, so a script with many
-  // failed checks stays readable.
+  // failed checks stays readable. A failure before any scene runs shows no tree to point back to.
   if (treeShownAtLine_ == 0) {
-    treeShownAtLine_ = command.line;
     out_ << "  running scene:\n" << indent(indent(automation_.dumpTree()));
+    if (director().runningScene() != nullptr) {
+      treeShownAtLine_ = command.line;
+    }
   } else {
     out_ << "  running scene: " << sceneName() << " (tree shown at line " << treeShownAtLine_
          << ")\n";
