@@ -290,6 +290,9 @@ class MakeUpDressUp : public engine::Layer, public BannerlyRewardListener {
   std::array<int, 4> playerLayerCount{};  // per comparison 1..3
   std::array<int, 4> opponentLayerCount{};
   bool isBattleWon = false;
+  // The battle view opens once a play: the reveal it starts counts its comparisons from the
+  // first, and a second one would run past the last.
+  bool isBattleViewOpened = false;
 
   std::shared_ptr<engine::Sprite> scoreStarPanel;
   std::shared_ptr<engine::Sprite> compareBadge;

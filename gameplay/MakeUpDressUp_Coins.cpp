@@ -128,7 +128,10 @@ void MakeUpDressUp::HideItemParent() {
     return;
   }
   engine::audio().playEffect("Sparkle_4.mp3");
-  (isMakeupMode ? makeupItems : dressItems).locks[HideValue]->setVisible(false);
+  // The list may show another panel by now, where that slot has no lock to take away.
+  if (const auto& lock = (isMakeupMode ? makeupItems : dressItems).locks[HideValue]) {
+    lock->setVisible(false);
+  }
   auto& store = engine::settings();
   store.setBool(printfText(isMakeupMode ? "MK_PurchaseItem_%d_%d" : "DP_PurchaseItem_%d_%d",
                            PassPnlNumber, HideValue),

@@ -118,6 +118,10 @@ void MakeUpDressUp::OppDPRunnPopupOpn() {
 
 void MakeUpDressUp::BettleViewOpen() {
   using namespace engine;
+  if (isBattleViewOpened) {
+    return;
+  }
+  isBattleViewOpened = true;
   currentDressCategory = 2;
   auto& store = settings();
   BattleGamePlay1 = store.getInt("BattleGamePlay") + 1;
