@@ -69,6 +69,7 @@ int main(int argc, char** argv) {
     return 2;
   }
   monkey::progress::current().seed = options.seed;
+  monkey::progress::current().keepGoing = options.keepGoing;
   monkey::progress::reportDeaths();
   const monkey::Report report = monkey::play(options);
   // A long run has said each failure as it came.

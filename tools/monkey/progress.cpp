@@ -24,12 +24,12 @@ Progress progress;
 // Only async-signal-safe calls: the message is put together by hand.
 void writeWhereItStands() {
   char line[512];
-  const int size =
-      std::snprintf(line, sizeof line,
-                    "monkey: seed %u died at event %llu (%s); replay with --seed %u "
-                    "--events %llu\n",
-                    progress.seed, static_cast<unsigned long long>(progress.event), progress.what,
-                    progress.seed, static_cast<unsigned long long>(progress.event));
+  const int size = std::snprintf(
+      line, sizeof line,
+      "monkey: seed %u died at event %llu (%s); replay with --seed %u "
+      "--events %llu%s\n",
+      progress.seed, static_cast<unsigned long long>(progress.event), progress.what, progress.seed,
+      static_cast<unsigned long long>(progress.event), progress.keepGoing ? " --keep-going" : "");
   if (size > 0) {
     const ssize_t written = ::write(2, line, static_cast<std::size_t>(size));
     static_cast<void>(written);

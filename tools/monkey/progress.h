@@ -10,7 +10,8 @@ namespace monkey::progress {
 struct Progress {
   std::uint32_t seed = 0;
   std::uint64_t event = 0;
-  char what[256] = {};  // the event being played, cut to fit
+  bool keepGoing = false;  // the run goes on after failures, so its replay must too
+  char what[256] = {};     // the event being played, cut to fit
 };
 
 Progress& current();
