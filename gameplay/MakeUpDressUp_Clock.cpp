@@ -245,10 +245,11 @@ bool MakeUpDressUp::touchBattlePopups(engine::Vec2 location) {
           [this] {
             isOpponentStylingPopupOpen = false;
             blockInput(*background, 1.5f);
+            // The popup goes at once; the closing sound and the styling panels follow 0.5 s later.
+            opponentStylingPopup->setScale(0);
             runAction(engine::Sequence::create(engine::Delay::create(0.5f),
                                                engine::CallFunc::create([this] {
                                                  playEffect(kCloseSound);
-                                                 opponentStylingPopup->setScale(0);
                                                  SidePanelToolVisible();
                                                })));
           },
