@@ -346,7 +346,8 @@ void MakeUpDressUp::ViewStart() {
     (*button)->runAction(slideBy({kOffstage, 0}));
   }
   infoButton->runAction(slideBy({0, -kOffstage}));
-  if (isBattleView) {
+  // The clock is built only on a screen built for a battle, whatever the mode says by now.
+  if (clockBox) {
     slideClockBoxIn();
   }
   itemPanel->runAction(engine::Sequence::create(
