@@ -89,6 +89,7 @@ bool MakeUpDressUp::init() {
   Bannerly::showBannerAdsTop();
   Bannerly::hideIconAd();
   IscomeFromMS = false;
+  battlePlay = isBattleView;
 
   compareIndex = 1;
   itemPrice = coinPrices();
@@ -112,7 +113,7 @@ bool MakeUpDressUp::init() {
   buildTopButtons();
   buildInfoPopup();
 
-  if (isBattleView) {
+  if (battlePlay) {
     setAnalyticsScreen("BettlePlayScreen");
     buildBattleClock();
   } else {
@@ -127,7 +128,7 @@ bool MakeUpDressUp::init() {
   buildItemPanel();
   buildMoreCoinPopup();
   buildScorePopup();
-  if (isBattleView) {
+  if (battlePlay) {
     buildTimePopups();
     buildOpponentPopups();
     buildReveal();
@@ -346,8 +347,7 @@ void MakeUpDressUp::ViewStart() {
     (*button)->runAction(slideBy({kOffstage, 0}));
   }
   infoButton->runAction(slideBy({0, -kOffstage}));
-  // The clock is built only on a screen built for a battle, whatever the mode says by now.
-  if (clockBox) {
+  if (battlePlay) {
     slideClockBoxIn();
   }
   itemPanel->runAction(engine::Sequence::create(
@@ -356,7 +356,7 @@ void MakeUpDressUp::ViewStart() {
         modeSwitchButton->runAction(engine::Sequence::create(
             engine::EaseExponentialOut::create(engine::ScaleTo::create(kSlideSeconds, 1)),
             engine::CallFunc::create([this] { makeActive(*modeSwitchButton); })));
-        if (isBattleView) {
+        if (battlePlay) {
           previewButton->setVisible(true);
         }
         blockInput(*background, 1.5f);

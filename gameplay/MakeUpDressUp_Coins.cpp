@@ -72,7 +72,7 @@ void MakeUpDressUp::MoreCoinPopupOpn() {
 }
 
 void MakeUpDressUp::closeMoreCoinPopup() {
-  if (isBattleView) {
+  if (battlePlay) {
     scheduleClockTick(1);
   }
   tapSound();
