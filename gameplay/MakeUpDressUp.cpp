@@ -89,7 +89,6 @@ bool MakeUpDressUp::init() {
   Bannerly::showBannerAdsTop();
   Bannerly::hideIconAd();
   IscomeFromMS = false;
-  battlePlay = isBattleView;
 
   compareIndex = 1;
   itemPrice = coinPrices();
@@ -113,7 +112,7 @@ bool MakeUpDressUp::init() {
   buildTopButtons();
   buildInfoPopup();
 
-  if (battlePlay) {
+  if (isBattleView) {
     setAnalyticsScreen("BettlePlayScreen");
     buildBattleClock();
   } else {
@@ -128,7 +127,7 @@ bool MakeUpDressUp::init() {
   buildItemPanel();
   buildMoreCoinPopup();
   buildScorePopup();
-  if (battlePlay) {
+  if (isBattleView) {
     buildTimePopups();
     buildOpponentPopups();
     buildReveal();
@@ -347,7 +346,8 @@ void MakeUpDressUp::ViewStart() {
     (*button)->runAction(slideBy({kOffstage, 0}));
   }
   infoButton->runAction(slideBy({0, -kOffstage}));
-  if (battlePlay) {
+  // The clock is built only on a screen built for a battle, whatever the mode says by now.
+  if (clockBox) {
     slideClockBoxIn();
   }
   itemPanel->runAction(engine::Sequence::create(
@@ -356,7 +356,7 @@ void MakeUpDressUp::ViewStart() {
         modeSwitchButton->runAction(engine::Sequence::create(
             engine::EaseExponentialOut::create(engine::ScaleTo::create(kSlideSeconds, 1)),
             engine::CallFunc::create([this] { makeActive(*modeSwitchButton); })));
-        if (battlePlay) {
+        if (isBattleView) {
           previewButton->setVisible(true);
         }
         blockInput(*background, 1.5f);

@@ -50,9 +50,6 @@ class MakeUpDressUp : public engine::Layer, public BannerlyRewardListener {
     PerSlot<std::shared_ptr<engine::Sprite>> locks;  // null where the slot has none
   };
 
-  // The kind of play, taken from `isBattleView` at the build: the battle elements exist only
-  // when the screen was built for a battle, so a later change of the global cannot reach them.
-  bool battlePlay = false;
   std::shared_ptr<engine::Layer> contentLayer;
   std::shared_ptr<engine::Sprite> background;  // also the input guard
   bool isMakeupMode = false;

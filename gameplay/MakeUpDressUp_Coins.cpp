@@ -72,7 +72,7 @@ void MakeUpDressUp::MoreCoinPopupOpn() {
 }
 
 void MakeUpDressUp::closeMoreCoinPopup() {
-  if (battlePlay) {
+  if (isBattleView) {
     scheduleClockTick(1);
   }
   tapSound();

@@ -77,12 +77,12 @@ void MakeUpDressUp::buildScorePopup() {
 }
 
 void MakeUpDressUp::ScorePopup() {
-  if (battlePlay) {
+  if (isBattleView) {
     hideWinnerEffects();
   }
   rewardCoins = engine::randomInt(50, 100);
   auto& store = engine::settings();
-  if (battlePlay) {
+  if (isBattleView) {
     BattleCoinEarn1 = store.getInt("BattleCoinEarn") + rewardCoins;
     store.setInt("BattleCoinEarn", BattleCoinEarn1);
   } else {
@@ -100,7 +100,7 @@ void MakeUpDressUp::ScorePopup() {
     styleUseCount += dressUsed[c] ? 1 : 0;
   }
   styleScore = drawStyleScore(styleUseCount);
-  if (!battlePlay) {
+  if (!isBattleView) {
     AverageScoreCount = store.getInt("AverageScore") + styleScore;
     store.setInt("AverageScore", AverageScoreCount);
     store.flush();
@@ -137,7 +137,7 @@ void MakeUpDressUp::showScorePopup() {
 void MakeUpDressUp::countUpScore() {
   rewardLabel->setText(printfText("You Have Earned Reward: %d", rewardCoins));
   scoreCoinBadge->runAction(engine::RepeatForever::create(engine::RotateBy::create(6, 360)));
-  if (battlePlay) {
+  if (isBattleView) {
     styleScore = battleFinalScore;
   }
   if (styleScore < 1) {

@@ -76,7 +76,7 @@ bool MakeUpDressUp::touchPopupButtons(engine::Vec2 location) {
           *infoCloseButton, 1,
           [this] {
             engine::audio().playEffect("pop up Window close.mp3");
-            if (battlePlay) {
+            if (isBattleView) {
               scheduleClockTick(1);
             }
             infoPopup->runAction(engine::Sequence::create(
@@ -111,7 +111,7 @@ bool MakeUpDressUp::touchPopupButtons(engine::Vec2 location) {
 
 void MakeUpDressUp::touchMainCases(engine::Vec2 location) {
   // The battle's Next button is tested first; the touch goes on in either case.
-  if (battlePlay) {
+  if (isBattleView) {
     touchBattleNext(location);
   }
   if (isPressed(*infoButton, location)) {
@@ -198,7 +198,7 @@ void MakeUpDressUp::touchPreviewPanel(engine::Vec2 location) {
     pressed = previewSubmit.get();
     action = [this] {
       hidePreviewPanel();
-      if (battlePlay) {
+      if (isBattleView) {
         isBattleSubmitPressed = true;
         viewComplete();
       } else {
@@ -235,7 +235,7 @@ void MakeUpDressUp::InformationPopOpen() {
 void MakeUpDressUp::startPreview() {
   previewButton->setVisible(false);
   infoButton->setVisible(false);
-  if (battlePlay) {
+  if (isBattleView) {
     liftClockBox();
   }
   for (auto* button : {&levelButton, &playGameButton, &sponsorButton, &moreGameButton,
@@ -250,12 +250,12 @@ void MakeUpDressUp::startPreview() {
 // Brings the character to where the preview shows it, then shows the look.
 void MakeUpDressUp::framePreviewCharacter() {
   if (isMakeupMode) {
-    const engine::Vec2 place = battlePlay ? kDressCharacterPlace : kPreviewCharacterPlace;
+    const engine::Vec2 place = isBattleView ? kDressCharacterPlace : kPreviewCharacterPlace;
     character->runAction(engine::Sequence::create(
         engine::Spawn::create(engine::ScaleTo::create(1, kDressCharacterScale),
                               engine::MoveTo::create(1, place)),
-        engine::CallFunc::create([this] { battlePlay ? showPreviewPanel() : cameraPass(); })));
-  } else if (battlePlay) {
+        engine::CallFunc::create([this] { isBattleView ? showPreviewPanel() : cameraPass(); })));
+  } else if (isBattleView) {
     showPreviewPanel();
   } else {
     character->runAction(engine::Sequence::create(
@@ -296,7 +296,7 @@ void MakeUpDressUp::SidePanelOutside() {
 }
 
 void MakeUpDressUp::SidePanelToolVisible() {
-  if (battlePlay) {
+  if (isBattleView) {
     dropClockBox();
   }
   for (auto* button :
@@ -305,7 +305,7 @@ void MakeUpDressUp::SidePanelToolVisible() {
   }
   categoryPanel->runAction(slidePanel(-kOffstage, true));
   itemPanel->runAction(slidePanel(-kOffstage, true));
-  if (battlePlay) {
+  if (isBattleView) {
     previewButton->setVisible(true);
     makeActive(*previewButton);
   }
