@@ -346,8 +346,7 @@ void MakeUpDressUp::ViewStart() {
     (*button)->runAction(slideBy({kOffstage, 0}));
   }
   infoButton->runAction(slideBy({0, -kOffstage}));
-  // The clock is built only on a screen built for a battle, whatever the mode says by now.
-  if (clockBox) {
+  if (isBattleView) {
     slideClockBoxIn();
   }
   itemPanel->runAction(engine::Sequence::create(
