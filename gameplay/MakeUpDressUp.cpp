@@ -84,6 +84,7 @@ engine::ScenePtr MakeUpDressUp::createScene() {
 }
 
 bool MakeUpDressUp::init() {
+  isBattleView = ::isBattleView;
   viewScale(this);
   Bannerly::removeBannerlyRewardListener();
   Bannerly::showBannerAdsTop();
