@@ -1,5 +1,6 @@
 #include "gameplay/MakeUpDressUp.h"
 
+#include <algorithm>
 #include <utility>
 #include <vector>
 
@@ -47,6 +48,14 @@ std::shared_ptr<engine::Sprite> addSprite(engine::Node& parent, const std::strin
   return sprite;
 }
 
+// The mean of the design's two stretch factors, taken with the design's short side across, so a
+// landscape window scales the play as a portrait one would.
+float baseScale() {
+  const float across = std::min(screenSize.width, screenSize.height);
+  const float along = std::max(screenSize.width, screenSize.height);
+  return (across / 640 + along / 1136) / 2;
+}
+
 engine::FiniteTimeActionPtr slideBy(engine::Vec2 delta) {
   return engine::EaseExponentialOut::create(engine::MoveBy::create(kSlideSeconds, delta));
 }
@@ -75,6 +84,7 @@ engine::ScenePtr MakeUpDressUp::createScene() {
 }
 
 bool MakeUpDressUp::init() {
+  isBattleView = ::isBattleView;
   viewScale(this);
   Bannerly::removeBannerlyRewardListener();
   Bannerly::showBannerAdsTop();
@@ -90,7 +100,7 @@ bool MakeUpDressUp::init() {
   timerSeconds = 60;
 
   contentLayer = createContentLayer();
-  contentLayer->setScale((screenSize.width / 640 + screenSize.height / 1136) / 2);
+  contentLayer->setScale(baseScale());
   addChild(contentLayer);
 
   background = addSprite(*contentLayer, "Makeup_Background.png", kBackgroundPlace);

@@ -18,6 +18,12 @@ class MakeUpDressUp : public engine::Layer, public BannerlyRewardListener {
   static engine::ScenePtr createScene();
   bool init();
 
+  // Whether this play is a battle, taken from the global of the same name when the screen is
+  // built. Every branch of the screen reads this copy: the global can change while the screen
+  // still runs (a level-2 tile of a popup pushed over the play sets it in the frame before the
+  // play is dropped), and a single play must never take a battle's branch, whose nodes it lacks.
+  bool isBattleView = false;
+
   // [SECTION] Build and entry animation: MakeUpDressUp.cpp
 
   // Catalogue: dress categories 1..10, makeup tools 1..8, item slots 0..15 of each (slot 0

@@ -128,7 +128,8 @@ void MakeUpDressUp::HideItemParent() {
     return;
   }
   engine::audio().playEffect("Sparkle_4.mp3");
-  // The list may show another panel by now, where that slot has no lock to take away.
+  // The slot may have no lock to take away: the list may show another panel by now, or no locked
+  // slot was tapped since launch (a time-up video paid after its popup closed).
   if (const auto& lock = (isMakeupMode ? makeupItems : dressItems).locks[HideValue]) {
     lock->setVisible(false);
   }

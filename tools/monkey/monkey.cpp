@@ -178,8 +178,8 @@ class Run {
  private:
   int pick(int low, int high) { return std::uniform_int_distribution<int>(low, high)(random_); }
 
-  // How the host says the game was opened. Mode 1 is left out: its start screen waits at full
-  // bar for a key that ends the game, and leads nowhere else.
+  // How the host says the game was opened: the modes whose hand-over the design settles (0 and
+  // below, 2, 3 and 4); what 1, 5 and above should lead to is left open, so they are left out.
   void chooseOpenMode() {
     static constexpr int kModes[] = {0, 0, 0, 2, 3, 4, -1};
     host_->setOpenMode(kModes[pick(0, static_cast<int>(std::size(kModes)) - 1)]);

@@ -91,7 +91,6 @@ const char* const kDrivingLines[] = {
     "dump",
     "print stack",
     "expect store \"MainCoin\" >= 0",
-    "global-put CountCoin -1",
     "store-put \"MainCoin\" string \"x\"",
     "store-put \"isFirstTime\" int 7",
 };
@@ -130,9 +129,11 @@ std::string mutated(const std::vector<std::vector<std::string>>& scripts, std::m
           lines.insert(lines.begin() + static_cast<std::ptrdiff_t>(at), lines[at]);
         break;
       case 2: {
+        // A global set where its own script did not set it makes a state no player can reach.
         const auto& other = scripts[pick(scripts.size())];
-        if (!other.empty())
-          lines.insert(lines.begin() + static_cast<std::ptrdiff_t>(at), other[pick(other.size())]);
+        const std::string line = other.empty() ? "" : other[pick(other.size())];
+        if (!line.empty() && !line.starts_with("global-put"))
+          lines.insert(lines.begin() + static_cast<std::ptrdiff_t>(at), line);
         break;
       }
       case 3:
