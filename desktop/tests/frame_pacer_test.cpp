@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -18,6 +19,10 @@ struct PacingCase {
   std::vector<nanoseconds> elapsed;  // real time between successive calls
   std::vector<int> frames;           // the frames each call steps
 };
+
+void PrintTo(const PacingCase& pacing, std::ostream* out) {
+  *out << pacing.what;
+}
 
 class FramePacerTest : public ::testing::TestWithParam<PacingCase> {};
 
