@@ -146,6 +146,8 @@ class BannerlyRewardListener;
     "slot of the locked item last tapped, which a pending reward video unlocks")                   \
   X(int, PassPnlNumber, 0,                                                                         \
     "category or tool of the locked item last tapped, which a pending reward video unlocks")       \
+  X(bool, PassPnlIsMakeup, false,                                                                  \
+    "whether the locked item last tapped is a makeup tool's (else a dress category's)")            \
   X(int, countViewDone, 0,                                                                         \
     "stays 0")                                                                                     \
   X(float, StoreiconadX, 0.0f,                                                                     \

@@ -128,13 +128,16 @@ void MakeUpDressUp::HideItemParent() {
     return;
   }
   engine::audio().playEffect("Sparkle_4.mp3");
-  // The slot may have no lock to take away: the list may show another panel by now, or no locked
-  // slot was tapped since launch (a time-up video paid after its popup closed).
-  if (const auto& lock = (isMakeupMode ? makeupItems : dressItems).locks[HideValue]) {
+  // The video pays for the item it was asked for, in the list it was asked in, whichever mode
+  // the play is in now. Its lock goes only while that list still shows the item's panel; any
+  // other panel's locks are drawn from the store when it comes back.
+  const ItemList& list = PassPnlIsMakeup ? makeupItems : dressItems;
+  const int shownPanel = PassPnlIsMakeup ? currentTool : currentDressCategory;
+  if (const auto& lock = list.locks[HideValue]; lock && PassPnlNumber == shownPanel) {
     lock->setVisible(false);
   }
   auto& store = engine::settings();
-  store.setBool(printfText(isMakeupMode ? "MK_PurchaseItem_%d_%d" : "DP_PurchaseItem_%d_%d",
+  store.setBool(printfText(PassPnlIsMakeup ? "MK_PurchaseItem_%d_%d" : "DP_PurchaseItem_%d_%d",
                            PassPnlNumber, HideValue),
                 true);
   store.flush();

@@ -222,6 +222,7 @@ bool MakeUpDressUp::tapLockedSlot(ItemList& list, int owner, int k) {
   if (k < kFirstLockedSlot || lock == nullptr || !lock->isVisible()) {
     return false;
   }
+  PassPnlIsMakeup = &list == &makeupItems;
   PassPnlNumber = owner;
   HideValue = k;
   list.thumbs[k]->runAction(squash());
