@@ -7,12 +7,11 @@
 #include "app/GameState.h"
 #include "app/LevelPlay.h"
 #include "bridge/AdSponsor.h"
-#include "gameplay/Battle_Connecting.h"
-#include "gameplay/MakeUpDressUp.h"
 #include "screens/common/ButtonWobble.h"
 #include "screens/common/ContentLayer.h"
 #include "screens/common/IconAd.h"
 #include "screens/common/InputGuard.h"
+#include "screens/common/LevelTiles.h"
 #include "screens/common/NewTag.h"
 #include "screens/common/RewardVideo.h"
 #include "screens/common/Sprites.h"
@@ -149,22 +148,17 @@ bool LevelChoiceScreen::promotionTouched(engine::Vec2 at) {
   return true;
 }
 
-// Whatever was under the popup is dropped: a new play must not leave the old one covered on
-// the scene stack. Card 1 always means a single play, even right after a battle.
+// These cards count no start.
 void LevelChoiceScreen::chooseLevel(int choice) {
   for (const auto& card : cards_) {
     card->stopAllActions();
     makeInert(*card);
   }
-  IscomeFromLS = true;
-  isLevelScreenOpn = false;
   Bannerly::hideIconAd();
   Bannerly::showInterstitialAds();
   Bannerly::showBannerAdsTop();
-  isBattleView = choice == 2;
-  auto next = isBattleView ? Battle_Connecting::createScene() : MakeUpDressUp::createScene();
   choice_ = 0;
-  engine::Director::instance().replaceStack(std::move(next));
+  enterPlay(choice);
 }
 
 void LevelChoiceScreen::close() {

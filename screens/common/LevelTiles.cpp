@@ -23,6 +23,17 @@ std::shared_ptr<engine::Button> addLevelTile(engine::Node& parent, int level, en
   return tile;
 }
 
+void enterPlay(int level) {
+  if (level != 1 && level != 2) {
+    return;
+  }
+  IscomeFromLS = true;
+  isLevelScreenOpn = false;
+  isBattleView = level == 2;
+  engine::Director::instance().replaceStack(isBattleView ? Battle_Connecting::createScene()
+                                                         : MakeUpDressUp::createScene());
+}
+
 void startLevelFromTile(int level) {
   countLevelStart(level);
   engine::settings().flush();
@@ -30,14 +41,5 @@ void startLevelFromTile(int level) {
   Bannerly::showBannerAdsTop();
   Bannerly::hideIconAd();
   Bannerly::hideRectangleBanner();
-  IscomeFromLS = true;
-  isLevelScreenOpn = false;
-  auto& director = engine::Director::instance();
-  if (level == 2) {
-    isBattleView = true;
-    director.replaceStack(Battle_Connecting::createScene());
-  } else if (level == 1) {
-    isBattleView = false;
-    director.replaceStack(MakeUpDressUp::createScene());
-  }
+  enterPlay(level);
 }

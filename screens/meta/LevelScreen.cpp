@@ -8,13 +8,12 @@
 #include "bridge/Analytics.h"
 #include "bridge/Bannerly.h"
 #include "bridge/NativeBridge.h"
-#include "gameplay/Battle_Connecting.h"
-#include "gameplay/MakeUpDressUp.h"
 #include "screens/common/BottomMask.h"
 #include "screens/common/ButtonWobble.h"
 #include "screens/common/ContentLayer.h"
 #include "screens/common/IconAd.h"
 #include "screens/common/InputGuard.h"
+#include "screens/common/LevelTiles.h"
 #include "screens/common/NewTag.h"
 #include "screens/common/PressBounce.h"
 #include "screens/common/ScreenFactory.h"
@@ -237,15 +236,10 @@ void LevelScreen::chooseLevel(int level) {
     levelCards[card]->stopAllActions();
     makeInert(*levelCards[card]);
   }
-  IscomeFromLS = true;
-  isLevelScreenOpn = false;
   Bannerly::hideIconAd();
   Bannerly::showInterstitialAds();
   Bannerly::showBannerAdsTop();
   countLevelStart(level);
-  // Card 1 is always a single play, whatever the last play was.
-  isBattleView = level == 2;
-  engine::Director::instance().replaceScene(isBattleView ? Battle_Connecting::createScene()
-                                                         : MakeUpDressUp::createScene());
+  enterPlay(level);
   chosenLevel = 0;
 }
