@@ -1,12 +1,10 @@
 #include "engine/settings_store.h"
 
-#include <fcntl.h>
+#include "store_file.h"
+
 #include <sqlite3.h>
-#include <sys/stat.h>
-#include <unistd.h>
 
 #include <bit>
-#include <cerrno>
 #include <charconv>
 #include <cmath>
 #include <cstdio>
@@ -22,6 +20,12 @@ namespace engine {
 namespace {
 
 namespace fs = std::filesystem;
+using store_file::headerProblem;
+using store_file::moveAside;
+using store_file::pathExists;
+using store_file::quoted;
+using store_file::requireRegularFile;
+using store_file::syncDirectory;
 
 // The file format. The table keeps each value's type beside it. `value` has no declared type
 // on purpose: a column with no type has BLOB affinity, so SQLite never converts what is bound
@@ -117,10 +121,6 @@ class NotAStore : public std::runtime_error {
   }
   message += " [SQLite code " + std::to_string(rc) + "]";
   throw SqliteError(rc, message);
-}
-
-std::string quoted(const fs::path& path) {
-  return "\"" + path.string() + "\"";
 }
 
 // ---- Small SQLite helpers; every SQL text here is a constant -----------------------------
@@ -428,156 +428,6 @@ LoadedRows checkAndLoad(sqlite3* db) {
   configure(db);
   setRowsAside(db, loaded.bad);
   return loaded;
-}
-
-const char* kindOfFile(mode_t mode) {
-  if (S_ISDIR(mode))
-    return "a folder";
-  if (S_ISFIFO(mode))
-    return "a named pipe";
-  if (S_ISSOCK(mode))
-    return "a socket";
-  if (S_ISCHR(mode) || S_ISBLK(mode))
-    return "a device";
-  return "not a regular file";
-}
-
-// Only a regular file, or nothing, may stand at the store's path: SQLite would block for ever
-// opening a named pipe, and would create a store at the far end of a link to nowhere.
-void requireRegularFile(const fs::path& file) {
-  struct stat info {};
-  if (::stat(file.c_str(), &info) != 0) {
-    const int error = errno;
-    if (error == ENOENT)
-      throw std::runtime_error(quoted(file) + " is a link to a file that is not there");
-    throw std::runtime_error("cannot look at " + quoted(file) + ": " + std::strerror(error));
-  }
-  if (!S_ISREG(info.st_mode))
-    throw std::runtime_error(quoted(file) + " is " + kindOfFile(info.st_mode) + ", not a file");
-}
-
-// Closes a file descriptor when it goes.
-class FileDescriptor {
- public:
-  explicit FileDescriptor(int fd) : fd_(fd) {}
-  ~FileDescriptor() {
-    if (fd_ >= 0)
-      ::close(fd_);
-  }
-  FileDescriptor(const FileDescriptor&) = delete;
-  FileDescriptor& operator=(const FileDescriptor&) = delete;
-  int get() const { return fd_; }
-
- private:
-  int fd_;
-};
-
-// What SQLite would do with a file too short to be a database is treat it as empty: it would
-// overwrite it with a fresh store, and delete a WAL lying beside it. So the first bytes are
-// judged here, before SQLite sees the file. Returns what is wrong, or "" to let SQLite read it.
-// Throws when the file cannot be read at all. Opens without blocking, even if a named pipe has
-// taken the file's place since it was looked at.
-std::string headerProblem(const fs::path& file) {
-  FileDescriptor fd(::open(file.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY));
-  if (fd.get() < 0) {
-    throw std::runtime_error(quoted(file) + " cannot be read: " + std::strerror(errno));
-  }
-  struct stat info {};
-  if (::fstat(fd.get(), &info) != 0 || !S_ISREG(info.st_mode))
-    throw std::runtime_error(quoted(file) + " is " + kindOfFile(info.st_mode) + ", not a file");
-  char header[16] = {};
-  const ssize_t got = ::pread(fd.get(), header, sizeof header, 0);
-  if (got < 0)
-    throw std::runtime_error(quoted(file) + " cannot be read: " + std::strerror(errno));
-  const auto size = static_cast<std::uintmax_t>(info.st_size);
-  if (size == 0) {
-    std::error_code error;
-    const std::uintmax_t walSize = fs::file_size(fs::path(file.string() + "-wal"), error);
-    if (!error && walSize > 0)
-      return "an empty file beside a non-empty write-ahead log";
-    return {};  // A new, empty database.
-  }
-  // Every SQLite database is at least one page, of 512 bytes or more.
-  if (size < 512)
-    return "too short to be a database: " + std::to_string(size) + " bytes";
-  if (got != static_cast<ssize_t>(sizeof header) ||
-      std::memcmp(header, "SQLite format 3", sizeof header) != 0) {
-    return "not an SQLite database";
-  }
-  return {};
-}
-
-// ---- Moving an unreadable file aside ------------------------------------------------------
-
-bool pathExists(const fs::path& path) {
-  std::error_code error;
-  return fs::exists(fs::symlink_status(path, error));
-}
-
-// rename() that fails with EEXIST instead of replacing an existing target.
-int renameNoReplace(const fs::path& from, const fs::path& to) {
-#if defined(RENAME_NOREPLACE)
-  if (renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE) == 0)
-    return 0;
-  if (errno != EINVAL && errno != ENOSYS)
-    return -1;
-#endif
-  if (pathExists(to)) {
-    errno = EEXIST;
-    return -1;
-  }
-  return std::rename(from.c_str(), to.c_str());
-}
-
-constexpr const char* kSidecars[] = {"-wal", "-shm", "-journal"};
-
-fs::path withSuffix(fs::path path, const std::string& suffix) {
-  path += suffix;
-  return path;
-}
-
-void syncDirectory(const fs::path& directory) {
-  const int fd = ::open(directory.empty() ? "." : directory.c_str(), O_RDONLY | O_DIRECTORY);
-  if (fd < 0)
-    return;
-  ::fsync(fd);
-  ::close(fd);
-}
-
-// Renames the file (and the SQLite files that belong with it) to "<file>.unreadable-<N>"
-// with the first N for which no such file exists. Never deletes and never overwrites.
-fs::path moveAside(const fs::path& file) {
-  for (int n = 1; n < 100000; ++n) {
-    const fs::path target = withSuffix(file, ".unreadable-" + std::to_string(n));
-    bool taken = pathExists(target);
-    for (const char* sidecar : kSidecars)
-      taken = taken || pathExists(withSuffix(target, sidecar));
-    if (taken)
-      continue;
-    if (renameNoReplace(file, target) != 0) {
-      if (errno == EEXIST)
-        continue;
-      throw std::runtime_error("settings store: " + quoted(file) +
-                               " is not a readable store and could not be moved aside to " +
-                               quoted(target) + ": " + std::strerror(errno));
-    }
-    // A stale WAL left beside the fresh store would be replayed into it: it goes too.
-    for (const char* sidecar : kSidecars) {
-      const fs::path from = withSuffix(file, sidecar);
-      if (!pathExists(from))
-        continue;
-      const fs::path to = withSuffix(target, sidecar);
-      if (renameNoReplace(from, to) != 0) {
-        throw std::runtime_error("settings store: moved the unreadable " + quoted(file) + " to " +
-                                 quoted(target) + " but could not move " + quoted(from) + " to " +
-                                 quoted(to) + ": " + std::strerror(errno));
-      }
-    }
-    syncDirectory(file.parent_path());
-    return target;
-  }
-  throw std::runtime_error("settings store: " + quoted(file) +
-                           " is not a readable store and no free name was found to move it to");
 }
 
 }  // namespace
