@@ -7,17 +7,10 @@
 #include <vector>
 
 #include "platform/engine.h"
+#include "screens/common/Sprites.h"
 
 // Small building blocks of the dress-up screen's files.
 namespace dressup {
-
-inline std::shared_ptr<engine::Sprite> addSprite(engine::Node& parent, const std::string& picture,
-                                                 engine::Vec2 at, int z = 0) {
-  auto sprite = engine::Sprite::create(picture);
-  sprite->setPosition(at);
-  parent.addChild(sprite, z);
-  return sprite;
-}
 
 inline void playEffect(const std::string& file, bool loop = false) {
   engine::audio().playEffect(file, loop);

@@ -12,6 +12,7 @@
 #include "screens/common/ContentLayer.h"
 #include "screens/common/InputGuard.h"
 #include "screens/common/ScreenFactory.h"
+#include "screens/common/Sprites.h"
 #include "screens/common/TouchInput.h"
 
 using namespace dressup;
@@ -38,14 +39,6 @@ constexpr MakeUpDressUp::PerCategory<int> kDressLayerZ{0, 2, 3, 2, 1, 4, 4, 3, 2
 // Tools whose layer shows a start texture from the build on.
 bool hasStartTexture(int tool) {
   return tool == 2 || tool == 4 || tool == 5 || tool == 6;
-}
-
-std::shared_ptr<engine::Sprite> addSprite(engine::Node& parent, const std::string& picture,
-                                          engine::Vec2 place, int z = 0) {
-  auto sprite = engine::Sprite::create(picture);
-  sprite->setPosition(place);
-  parent.addChild(sprite, z);
-  return sprite;
 }
 
 // The mean of the design's two stretch factors, taken with the design's short side across, so a
