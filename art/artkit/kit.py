@@ -422,3 +422,34 @@ def icon(name, cx, cy, size, colour, edge=None):
         f'<path d="{d}" fill="{colour}" stroke="{edge}" stroke-width="{rim}" stroke-linejoin="round"/>',
         transform=t,
     )
+
+
+# --- Popups ---
+
+
+def titled_board(w, h, fill, title, lines=(), text_colour=None, body_top=0.3):
+    """A popup board with a ribbon title across its top and lines of small print below it.
+
+    `body_top` is where the print starts, as a share of the height; the rest of the board is left
+    clear for the labels and buttons the game places on it.
+    """
+    pad = w * 0.04
+    parts = [board(pad, h * 0.06, w - 2 * pad, h * 0.92, fill)]
+    ribbon_w, ribbon_h = w * 0.78, h * 0.13
+    rx = (w - ribbon_w) / 2
+    edge = outline(P.rose)
+    tail = ribbon_h * 0.5
+    for side in (-1, 1):
+        x0 = w / 2 + side * ribbon_w / 2
+        parts.append(polygon([(x0, h * 0.05), (x0 + side * tail, h * 0.05 + ribbon_h * 0.5),
+                              (x0, h * 0.05 + ribbon_h)], outline(P.rose, 0.15), stroke=edge,
+                             width=line_width(ribbon_h)))
+    parts.append(rect(rx, h * 0.02, ribbon_w, ribbon_h, P.rose, r=ribbon_h * 0.3, stroke=edge,
+                      width=line_width(ribbon_h)))
+    parts.append(text(w / 2, h * 0.02 + ribbon_h / 2, title,
+                      fit_text_size(title, ribbon_w * 0.86, ribbon_h * 0.62), P.white, stroke=edge))
+    size = min(h * 0.05, w * 0.055)
+    for i, line in enumerate(lines):
+        parts.append(text(w / 2, h * body_top + i * size * 1.45, line, size,
+                          text_colour or outline(fill, 0.55), font=TEXT_FONT, weight="bold"))
+    return "".join(parts)
