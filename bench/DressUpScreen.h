@@ -16,6 +16,7 @@
 #include "app/GameApplication.h"
 #include "app/GameState.h"
 #include "gameplay/DressUpText.h"
+#include "gameplay/GameScenes.h"
 #include "gameplay/MakeUpDressUp.h"
 #include "platform/engine.h"
 
@@ -39,7 +40,7 @@ class LaunchedGame {
     engine::assets().setAssetDir(GAME_ASSET_DIR);
     engine::assets().loadCatalog(std::filesystem::path(GAME_ASSET_DIR) / "catalog.txt");
     resetGameState();
-    app_ = std::make_unique<GameApplication>();
+    app_ = std::make_unique<GameApplication>(gameSceneRoutes());
     app_->applicationDidFinishLaunching();
   }
   ~LaunchedGame() { engine::Director::instance().reset(); }

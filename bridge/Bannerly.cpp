@@ -8,10 +8,10 @@
 #include <vector>
 
 #include "app/DecimalText.h"
-#include "app/GameApplication.h"
 #include "app/GameState.h"
-#include "app/ProductSettings.h"
+#include "platform/ProductSettings.h"
 #include "platform/host.h"
+#include "platform/natives.h"
 
 namespace {
 
@@ -121,13 +121,6 @@ void Bannerly::setBannerlyRewardListener(BannerlyRewardListener* listener) {
 
 void Bannerly::removeBannerlyRewardListener() {
   bannerlyRewardListener = nullptr;
-}
-
-void viewScale(engine::Node* node) {
-  GameApplication::GetBannerHeight(node);
-  node->runAction(engine::RepeatForever::create(engine::Sequence::create(
-      engine::Delay::create(1),
-      engine::CallFunc::create([node] { GameApplication::GetBannerHeight(node); }))));
 }
 
 void Java_org_stylegame_ads_RewardVideo_BannerlyOnRewardADLoaded(JNIEnv*, jclass) {

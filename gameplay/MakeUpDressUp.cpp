@@ -4,6 +4,7 @@
 #include <utility>
 #include <vector>
 
+#include "app/GameApplication.h"
 #include "app/GameState.h"
 #include "bridge/Analytics.h"
 #include "gameplay/DressUpLayout.h"

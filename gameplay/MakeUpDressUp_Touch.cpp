@@ -1,12 +1,12 @@
 #include <functional>
 
 #include "app/GameState.h"
-#include "app/ProductSettings.h"
 #include "bridge/AdSponsor.h"
 #include "bridge/NativeBridge.h"
 #include "gameplay/DressUpLayout.h"
 #include "gameplay/MakeUpDressUp.h"
 #include "gameplay/PlayArea_NewScreen.h"
+#include "platform/ProductSettings.h"
 #include "screens/common/InputGuard.h"
 #include "screens/common/PressBounce.h"
 #include "screens/common/TapSound.h"

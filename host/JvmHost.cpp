@@ -3,8 +3,8 @@
 #include <stdexcept>
 #include <utility>
 
-#include "app/ProductSettings.h"
 #include "host/SimHost.h"
+#include "platform/ProductSettings.h"
 #include "platform/host.h"
 #include "platform/jni/utf16.h"
 

@@ -3,10 +3,9 @@
 #include <algorithm>
 #include <thread>
 
-#include "app/GameApplication.h"
-#include "app/ProductSettings.h"
-#include "bridge/Bannerly.h"
 #include "engine/host_calls.h"
+#include "platform/ProductSettings.h"
+#include "platform/natives.h"
 
 namespace simhost {
 

@@ -12,6 +12,7 @@
 #include "engine/automation.h"
 #include "game_fixture.h"
 #include "gameplay/MakeUpDressUp.h"
+#include "platform/natives.h"
 
 namespace {
 

@@ -2,11 +2,12 @@
 #include <string>
 #include <vector>
 
-#include "app/ProductSettings.h"
 #include "bridge/Bannerly.h"
 #include "engine/automation.h"
 #include "game_fixture.h"
 #include "gameplay/MakeUpDressUp.h"
+#include "platform/ProductSettings.h"
+#include "platform/natives.h"
 
 namespace {
 

@@ -18,6 +18,7 @@
 
 #include "engine/tests/support/fault_vfs.h"
 #include "game_fixture.h"
+#include "gameplay/GameScenes.h"
 #include "temp_store.h"
 
 namespace {
@@ -149,7 +150,7 @@ class FirstLaunchKill : public GameTest {
         return true;
       });
       engine::setSettings(file.open());
-      GameApplication app;
+      GameApplication app{gameSceneRoutes()};
       app.applicationDidFinishLaunching();
       std::_Exit(0);
     }
@@ -176,7 +177,7 @@ class FirstLaunchKill : public GameTest {
     resetGameState();
     engine::setSettings(file.open());
     {
-      GameApplication app;
+      GameApplication app{gameSceneRoutes()};
       EXPECT_TRUE(app.applicationDidFinishLaunching());
       engine::Director::instance().reset();
     }

@@ -13,6 +13,7 @@
 #include "app/GameApplication.h"
 #include "app/GameState.h"
 #include "engine/host_calls.h"
+#include "gameplay/GameScenes.h"
 #include "platform/analytics.h"
 #include "platform/engine.h"
 
@@ -74,7 +75,7 @@ class GameTest : public ::testing::Test {
 
   // The engine's launch call on a new application object, which lives until the test ends.
   GameApplication& launch() {
-    app_ = std::make_unique<GameApplication>();
+    app_ = std::make_unique<GameApplication>(gameSceneRoutes());
     EXPECT_TRUE(app_->applicationDidFinishLaunching());
     return *app_;
   }

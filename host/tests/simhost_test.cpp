@@ -4,7 +4,6 @@
 #include <vector>
 
 #include "app/GameState.h"
-#include "app/ProductSettings.h"
 #include "bridge/AdSponsor.h"
 #include "bridge/Bannerly.h"
 #include "bridge/NativeBridge.h"
@@ -12,6 +11,7 @@
 #include "engine/director.h"
 #include "engine/host_calls.h"
 #include "host/SimHost.h"
+#include "platform/ProductSettings.h"
 #include "platform/analytics.h"
 #include "platform/host.h"
 

@@ -3,9 +3,9 @@
 #include <cstdio>
 
 #include "app/GameState.h"
+#include "app/SceneRoutes.h"
 #include "bridge/AdSponsor.h"
 #include "bridge/Bannerly.h"
-#include "gameplay/UnLockNewLevelScreen.h"
 #include "screens/common/ScreenFactory.h"
 #include "screens/common/TouchInput.h"
 #include "screens/front/MainScreen.h"
@@ -142,7 +142,7 @@ void Acc_LodingScreen::recordFirstStart() {
 void Acc_LodingScreen::handOver() {
   switch (static_cast<OpenMode>(UnistallSelect)) {
     case OpenMode::kUnlockNewLevel:
-      engine::Director::instance().replaceScene(UnLockNewLevelScreen::createScene());
+      engine::Director::instance().replaceScene(sceneRoutes().unlockNewLevel());
       return;
     case OpenMode::kMoreApps:
       Bannerly::showMoreApps();

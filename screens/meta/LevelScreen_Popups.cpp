@@ -2,8 +2,8 @@
 #include <string>
 
 #include "app/GameState.h"
-#include "app/ProductSettings.h"
 #include "bridge/NativeBridge.h"
+#include "platform/ProductSettings.h"
 #include "screens/common/ContentLayer.h"
 #include "screens/common/InputGuard.h"
 #include "screens/common/TapSound.h"

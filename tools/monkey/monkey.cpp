@@ -22,7 +22,9 @@
 #include "engine/settings_store.h"
 #include "engine/temporary_folder.h"
 #include "engine/wall_clock.h"
+#include "gameplay/GameScenes.h"
 #include "host/SimHost.h"
+#include "platform/natives.h"
 #include "progress.h"
 
 namespace monkey {
@@ -186,7 +188,7 @@ class Run {
   }
 
   void launch() {
-    app_ = std::make_unique<GameApplication>();
+    app_ = std::make_unique<GameApplication>(gameSceneRoutes());
     app_->initSurfaceAttributes();
     app_->applicationDidFinishLaunching();
   }

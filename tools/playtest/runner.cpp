@@ -15,6 +15,7 @@
 #include "engine/scene.h"
 #include "engine/settings_store.h"
 #include "engine/wall_clock.h"
+#include "gameplay/GameScenes.h"
 #include "host/JvmHost.h"
 #include "host/SimHost.h"
 
@@ -360,7 +361,7 @@ void Runner::perform(const GlobalPut& a, const Command& c) {
 
 void Runner::perform(const Launch&, const Command&) {
   host_->launching();
-  app_ = std::make_unique<GameApplication>();
+  app_ = std::make_unique<GameApplication>(gameSceneRoutes());
   app_->initSurfaceAttributes();
   app_->applicationDidFinishLaunching();
 }
