@@ -157,6 +157,7 @@ void FrameRenderer::fitToOutput(const engine::View& view) {
 void FrameRenderer::draw(const engine::Director& director) {
   ++frame_;
   seconds_ = director.now().asSeconds();
+  placeholdersDrawn_.clear();
   fitToOutput(director.activeView());
   SDL_SetRenderTarget(renderer_, nullptr);
   SDL_RenderSetClipRect(renderer_, nullptr);
@@ -333,18 +334,26 @@ void FrameRenderer::drawItem(const engine::DrawItem& item) {
   }
 }
 
+const Picture& FrameRenderer::pictureToDraw(const std::string& file) {
+  const Picture& picture = pictures_.get(file);
+  if (picture.placeholder) {
+    placeholdersDrawn_.insert(file);
+  }
+  return picture;
+}
+
 void FrameRenderer::drawSprite(const engine::Sprite& sprite, const engine::Affine& toOutput) {
   if (sprite.picture().empty()) {
     return;
   }
-  const Picture& picture = pictures_.get(sprite.picture());
+  const Picture& picture = pictureToDraw(sprite.picture());
   SDL_SetTextureBlendMode(picture.texture, blendModeFor(renderer_, sprite.blendFunc()));
   drawPicture(sprite.picture(), sprite, toOutput, sprite.isFlippedX(), sprite.isFlippedY());
 }
 
 void FrameRenderer::drawPicture(const std::string& file, const engine::Node& node,
                                 const engine::Affine& toOutput, bool flipX, bool flipY) {
-  const Picture& picture = pictures_.get(file);
+  const Picture& picture = pictureToDraw(file);
   SDL_FPoint uv0{flipX ? 1.0f : 0.0f, flipY ? 1.0f : 0.0f};
   SDL_FPoint uv1{flipX ? 0.0f : 1.0f, flipY ? 0.0f : 1.0f};
   quad(picture.texture, toOutput, {{0, 0}, node.contentSize()}, uv0, uv1, tinted(node));
@@ -356,7 +365,7 @@ void FrameRenderer::drawProgress(const engine::ProgressBar& bar, const engine::A
     return;
   }
   const engine::Rect shown = bar.visibleRect();
-  const Picture& picture = pictures_.get(bar.picture());
+  const Picture& picture = pictureToDraw(bar.picture());
   SDL_SetTextureBlendMode(picture.texture, SDL_BLENDMODE_BLEND);
   // The picture's v runs down while the node's y runs up.
   const SDL_FPoint uv0{shown.minX() / size.width, 1 - shown.maxY() / size.height};
