@@ -4,15 +4,8 @@
 
 #include "app/GameState.h"
 #include "app/SceneRoutes.h"
+#include "app/StoredKeys.h"
 #include "platform/engine.h"
-
-namespace {
-
-std::string levelPlayKey(int level) {
-  return "LevelPlay" + std::to_string(level);
-}
-
-}  // namespace
 
 void loadLevelValues() {
   for (int level = 1; level <= MaxLevel && level < kLevelValueCount; ++level) {

@@ -3,6 +3,7 @@
 #include <memory>
 
 #include "app/GameState.h"
+#include "app/StoredKeys.h"
 #include "platform/host.h"
 
 NativeBridge* NativeBridge::getInstance() {
@@ -58,8 +59,8 @@ void NativeBridge::stopSpinTimer() {
   isAdmobTimerStart = false;
   nextAdmobSeconds = 0;
   nextAdmobTime = 0;
-  engine::settings().setString("nextAdmobSeconds", "0");
+  engine::settings().setString(keys::nextAdmobSeconds, "0");
   engine::settings().flush();
-  engine::settings().setString("nextAdmobTime", "0");
+  engine::settings().setString(keys::nextAdmobTime, "0");
   engine::settings().flush();
 }

@@ -6,6 +6,7 @@
 
 #include "app/GameApplication.h"
 #include "app/GameState.h"
+#include "app/StoredKeys.h"
 #include "bridge/Analytics.h"
 #include "gameplay/DressUpLayout.h"
 #include "gameplay/DressUpText.h"
@@ -255,12 +256,12 @@ void MakeUpDressUp::buildCategoryPanel() {
 void MakeUpDressUp::buildItemPanel() {
   itemPanel = addSprite(*contentLayer, "MD_MainSide_Panel.png",
                         kItemPanelPlace + engine::Vec2{kOffstage, 0}, 3);
-  buildItemList(dressItems, "DP_SubThumb_1_%d.png", "DP_PurchaseItem_1_%d", 0);
-  buildItemList(makeupItems, "MP_SubThumb_1_%d.png", "MK_PurchaseItem_1_%d", kFirstLockedSlot);
+  buildItemList(dressItems, "DP_SubThumb_1_%d.png", false, 0);
+  buildItemList(makeupItems, "MP_SubThumb_1_%d.png", true, kFirstLockedSlot);
   makeupItems.view->setPositionX(kHiddenItemListX);
 }
 
-void MakeUpDressUp::buildItemList(ItemList& list, const char* thumbPattern, const char* keyPattern,
+void MakeUpDressUp::buildItemList(ItemList& list, const char* thumbPattern, bool makeup,
                                   int firstLock) {
   list.view = engine::ScrollView::create(kItemListView);
   list.view->setContentSize({kItemListView.width, kItemListContent});
@@ -287,7 +288,7 @@ void MakeUpDressUp::buildItemList(ItemList& list, const char* thumbPattern, cons
       price->setPosition(lockSize.width / 2, lockSize.height / 2);
       list.locks[k]->addChild(price, 1);
     }
-    if (k < kFirstLockedSlot || store.getBool(printfText(keyPattern, k))) {
+    if (k < kFirstLockedSlot || store.getBool(purchaseKey(makeup, 1, k))) {
       list.locks[k]->setVisible(false);
     }
   }

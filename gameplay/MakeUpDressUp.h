@@ -331,8 +331,7 @@ class MakeUpDressUp : public engine::Layer, public BannerlyRewardListener {
   void buildCategoryPanel();
   void buildItemPanel();
   // Locks are built from slot `firstLock` on.
-  void buildItemList(ItemList& list, const char* thumbPattern, const char* keyPattern,
-                     int firstLock);
+  void buildItemList(ItemList& list, const char* thumbPattern, bool makeup, int firstLock);
   void buildMoreCoinPopup();
   void buildScorePopup();
   void buildEffects();

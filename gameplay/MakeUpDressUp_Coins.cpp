@@ -1,6 +1,7 @@
 #include <cstdlib>
 
 #include "app/GameState.h"
+#include "app/StoredKeys.h"
 #include "gameplay/DressUpLayout.h"
 #include "gameplay/DressUpParts.h"
 #include "gameplay/DressUpText.h"
@@ -21,7 +22,7 @@ constexpr engine::Vec2 kMoreCoinGrantStart{306, 550};
 
 void storeCoins() {
   auto& store = engine::settings();
-  store.setInt("MainCoin", CountCoin);
+  store.setInt(keys::MainCoin, CountCoin);
   store.flush();
 }
 
@@ -36,8 +37,7 @@ void MakeUpDressUp::coinUnlock(int k) {
   (isMakeupMode ? makeupItems : dressItems).locks[k]->setVisible(false);
   engine::audio().playEffect("CoinBonus.mp3");
   auto& store = engine::settings();
-  store.setBool(isMakeupMode ? printfText("MK_PurchaseItem_%d_%d", currentTool, k)
-                             : printfText("DP_PurchaseItem_%d_%d", currentDressCategory, k),
+  store.setBool(purchaseKey(isMakeupMode, isMakeupMode ? currentTool : currentDressCategory, k),
                 true);
   store.flush();
   isRewardVideoCall = false;
@@ -137,9 +137,7 @@ void MakeUpDressUp::HideItemParent() {
     lock->setVisible(false);
   }
   auto& store = engine::settings();
-  store.setBool(printfText(PassPnlIsMakeup ? "MK_PurchaseItem_%d_%d" : "DP_PurchaseItem_%d_%d",
-                           PassPnlNumber, HideValue),
-                true);
+  store.setBool(purchaseKey(PassPnlIsMakeup, PassPnlNumber, HideValue), true);
   store.flush();
 }
 

@@ -2,6 +2,7 @@
 #include <string>
 
 #include "app/GameState.h"
+#include "app/StoredKeys.h"
 #include "gameplay/DressUpLayout.h"
 #include "gameplay/DressUpParts.h"
 #include "gameplay/DressUpText.h"
@@ -124,12 +125,12 @@ void MakeUpDressUp::BettleViewOpen() {
   isBattleViewOpened = true;
   currentDressCategory = 2;
   auto& store = settings();
-  BattleGamePlay1 = store.getInt("BattleGamePlay") + 1;
-  store.setInt("BattleGamePlay", BattleGamePlay1);
+  BattleGamePlay1 = store.getInt(keys::BattleGamePlay) + 1;
+  store.setInt(keys::BattleGamePlay, BattleGamePlay1);
   store.flush();
   // From here on the value is the number of the battle being revealed, won or lost.
-  First3TimeMyAvatarWin = store.getInt("MyAvatarWin") + 1;
-  store.setInt("MyAvatarWin", First3TimeMyAvatarWin);
+  First3TimeMyAvatarWin = store.getInt(keys::MyAvatarWin) + 1;
+  store.setInt(keys::MyAvatarWin, First3TimeMyAvatarWin);
   store.flush();
 
   for (const auto& control :

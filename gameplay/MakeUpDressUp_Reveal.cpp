@@ -2,6 +2,7 @@
 #include <string>
 
 #include "app/GameState.h"
+#include "app/StoredKeys.h"
 #include "gameplay/DressUpLayout.h"
 #include "gameplay/DressUpParts.h"
 #include "gameplay/DressUpText.h"
@@ -333,21 +334,21 @@ void MakeUpDressUp::WinEffect() {
 
 void MakeUpDressUp::SetUseProfileValue() {
   auto& store = engine::settings();
-  store.setBool("IsBettleWin", true);
-  countBattleWin = store.getInt("BattleWin") + 1;
-  store.setInt("BattleWin", countBattleWin);
+  store.setBool(keys::IsBettleWin, true);
+  countBattleWin = store.getInt(keys::BattleWin) + 1;
+  store.setInt(keys::BattleWin, countBattleWin);
   store.flush();
-  CurrentLevel = store.getInt("CountLevel");
-  AvatarTagSelected = store.getInt("AvatarTag");
+  CurrentLevel = store.getInt(keys::CountLevel);
+  AvatarTagSelected = store.getInt(keys::AvatarTag);
   const int w = countBattleWin;
   if ((w <= 14 && w % 2 == 0) || w == 18 || w == 22) {
-    store.setBool("isLevelIncrease", true);
+    store.setBool(keys::isLevelIncrease, true);
   } else if (w >= 23 && w % 10 == 2) {
     ++CurrentLevel;
     AvatarTagSelected = CurrentLevel + 1;
-    store.setBool("isLevelIncrease", true);
-    store.setInt("CountLevel", CurrentLevel);
-    store.setInt("AvatarTag", AvatarTagSelected);
+    store.setBool(keys::isLevelIncrease, true);
+    store.setInt(keys::CountLevel, CurrentLevel);
+    store.setInt(keys::AvatarTag, AvatarTagSelected);
   } else {
     return;
   }

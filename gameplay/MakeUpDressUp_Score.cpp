@@ -1,6 +1,7 @@
 #include <vector>
 
 #include "app/GameState.h"
+#include "app/StoredKeys.h"
 #include "gameplay/DressUpLayout.h"
 #include "gameplay/DressUpText.h"
 #include "gameplay/MakeUpDressUp.h"
@@ -83,13 +84,13 @@ void MakeUpDressUp::ScorePopup() {
   rewardCoins = engine::randomInt(50, 100);
   auto& store = engine::settings();
   if (isBattleView) {
-    BattleCoinEarn1 = store.getInt("BattleCoinEarn") + rewardCoins;
-    store.setInt("BattleCoinEarn", BattleCoinEarn1);
+    BattleCoinEarn1 = store.getInt(keys::BattleCoinEarn) + rewardCoins;
+    store.setInt(keys::BattleCoinEarn, BattleCoinEarn1);
   } else {
-    SingleGamePlay1 = store.getInt("SingleGamePlay") + 1;
-    store.setInt("SingleGamePlay", SingleGamePlay1);
-    SingleCoinEarn1 = store.getInt("SingleCoinEarn") + rewardCoins;
-    store.setInt("SingleCoinEarn", SingleCoinEarn1);
+    SingleGamePlay1 = store.getInt(keys::SingleGamePlay) + 1;
+    store.setInt(keys::SingleGamePlay, SingleGamePlay1);
+    SingleCoinEarn1 = store.getInt(keys::SingleCoinEarn) + rewardCoins;
+    store.setInt(keys::SingleCoinEarn, SingleCoinEarn1);
     store.flush();
   }
   // Adds to what an earlier call counted, so the score is only right once per screen.
@@ -101,8 +102,8 @@ void MakeUpDressUp::ScorePopup() {
   }
   styleScore = drawStyleScore(styleUseCount);
   if (!isBattleView) {
-    AverageScoreCount = store.getInt("AverageScore") + styleScore;
-    store.setInt("AverageScore", AverageScoreCount);
+    AverageScoreCount = store.getInt(keys::AverageScore) + styleScore;
+    store.setInt(keys::AverageScore, AverageScoreCount);
     store.flush();
   }
   isScorePopupOpen = true;
@@ -158,7 +159,7 @@ void MakeUpDressUp::touchContinue() {
   if (!isRewardCoinsGranted) {
     CountCoin += rewardCoins;
     auto& store = engine::settings();
-    store.setInt("MainCoin", CountCoin);
+    store.setInt(keys::MainCoin, CountCoin);
     store.flush();
   }
   tapSound();

@@ -2,6 +2,7 @@
 #include <span>
 
 #include "app/GameState.h"
+#include "app/StoredKeys.h"
 #include "gameplay/DressUpLayout.h"
 #include "gameplay/DressUpText.h"
 #include "gameplay/MakeUpDressUp.h"
@@ -174,7 +175,6 @@ void MakeUpDressUp::SubPanelcome() {
   itemsPerPanel = kLastSlot;
   ItemList& list = isMakeupMode ? makeupItems : dressItems;
   ItemList& other = isMakeupMode ? dressItems : makeupItems;
-  const char* keyPattern = isMakeupMode ? "MK_PurchaseItem_%d_%d" : "DP_PurchaseItem_%d_%d";
   const char* thumbPattern = isMakeupMode ? "MP_SubThumb_%d_%d.png" : "DP_SubThumb_%d_%d.png";
   const int owner = isMakeupMode ? currentTool : currentDressCategory;
   const int selection =
@@ -194,7 +194,7 @@ void MakeUpDressUp::SubPanelcome() {
     list.thumbs[k]->setVisible(false);
     if (k >= kFirstLockedSlot) {
       list.locks[k]->setVisible(lockKindOf(k) == LockKind::kCoin || LockManage);
-      if (store.getBool(printfText(keyPattern, owner, k))) {
+      if (store.getBool(purchaseKey(isMakeupMode, owner, k))) {
         list.locks[k]->setVisible(false);
       }
     }

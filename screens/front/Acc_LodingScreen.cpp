@@ -4,6 +4,7 @@
 
 #include "app/GameState.h"
 #include "app/SceneRoutes.h"
+#include "app/StoredKeys.h"
 #include "bridge/AdSponsor.h"
 #include "bridge/Bannerly.h"
 #include "screens/common/ScreenFactory.h"
@@ -130,10 +131,10 @@ void Acc_LodingScreen::progress_done(float) {
 // The store is flushed with the next group of writes, or when the game goes to the background.
 void Acc_LodingScreen::recordFirstStart() {
   auto& store = engine::settings();
-  if (store.getBool("FirstTimeRateUs")) {
+  if (store.getBool(keys::FirstTimeRateUs)) {
     RateUsManage = true;
   } else {
-    store.setBool("FirstTimeRateUs", true);
+    store.setBool(keys::FirstTimeRateUs, true);
   }
 }
 

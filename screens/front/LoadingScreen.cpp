@@ -5,6 +5,7 @@
 
 #include "app/GameState.h"
 #include "app/LevelPlay.h"
+#include "app/StoredKeys.h"
 #include "bridge/AdSponsor.h"
 #include "bridge/Analytics.h"
 #include "bridge/Bannerly.h"
@@ -76,7 +77,7 @@ bool LoadingScreen::init() {
   addPromotions();
   placeIconAd();
   AdDisplayTime = NativeBridge::getCurrentTime() / 1000;
-  AdCounter = engine::settings().getInt("AdCounter");
+  AdCounter = engine::settings().getInt(keys::AdCounter);
 
   scheduleUIBtnRandomScale(*this,
                            {wobbleCandidate(*moreGames_, WobbleKind::kJelly, kMoreGamesScale),
