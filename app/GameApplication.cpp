@@ -157,7 +157,8 @@ void GameApplication::applicationWillEnterForeground() {
 }
 
 int GameApplication::isOpenFromList() {
-  if (const auto mode = platform::callHostIntMethod(AppActivityPath1, "isOpenFromList")) {
+  if (const auto mode =
+          platform::callHostIntMethod(AppActivityPath1, hostmethods::isOpenFromList.name)) {
     UnistallSelect = *mode;
   }
   return UnistallSelect;

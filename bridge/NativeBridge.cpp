@@ -12,11 +12,11 @@ NativeBridge* NativeBridge::getInstance() {
 }
 
 void NativeBridge::ExitGame() {
-  platform::callHostMethod(AppActivityPath1, "AlertDialougeBox", "(I)V", {0});
+  platform::callHostMethod(AppActivityPath1, hostmethods::AlertDialougeBox, {0});
 }
 
 void NativeBridge::openShareGameLink(const std::string& text) {
-  platform::callHostMethod(AppActivityPath1, "ShareGameLink", "(Ljava/lang/String;)V", {text});
+  platform::callHostMethod(AppActivityPath1, hostmethods::ShareGameLink, {text});
 }
 
 void NativeBridge::SetKeystashInt(const std::string& key, int value) {

@@ -5,6 +5,7 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/HostMethods.h"
 #include "render/ads.h"
 
 namespace desktop {
@@ -22,8 +23,10 @@ std::string_view methodOf(std::string_view call) {
 
 // Calls the player only hears about.
 bool isToastCall(std::string_view method) {
-  for (const std::string_view toast : {"shareLink", "ShareGameLink", "Review_Popup", "moreApps",
-                                       "showVideoSponsorAdsMethod", "openURL"}) {
+  for (const std::string_view toast :
+       {hostmethods::shareLink.name, hostmethods::ShareGameLink.name,
+        hostmethods::Review_Popup.name, hostmethods::moreApps.name,
+        hostmethods::showVideoSponsorAdsMethod.name, std::string_view("openURL")}) {
     if (method == toast) {
       return true;
     }
@@ -60,17 +63,17 @@ void HostOverlays::open(const std::string& call, double seconds) {
   if (modal_) {
     return;  // one overlay at a time, as one activity covers the game
   }
-  if (method == "interstitialAd" && offers_.interstitial) {
+  if (method == hostmethods::interstitialAd.name && offers_.interstitial) {
     modal_ = Modal{Kind::kInterstitial, seconds};
-  } else if (method == "ShowAlertAD") {
+  } else if (method == hostmethods::ShowAlertAD.name) {
     modal_ = Modal{Kind::kOverlayAd, seconds};
-  } else if (method == "RewardVideoAD") {
+  } else if (method == hostmethods::RewardVideoAD.name) {
     if (offers_.rewardVideo) {
       modal_ = Modal{Kind::kRewardVideo, seconds};
     } else {
       host_.deliverReward(simhost::RewardEvent::kFailedToLoad);
     }
-  } else if (method == "AlertDialougeBox") {
+  } else if (method == hostmethods::AlertDialougeBox.name) {
     modal_ = Modal{Kind::kExitDialog, seconds};
   }
 }

@@ -18,6 +18,7 @@
 #include "gameplay/GameScenes.h"
 #include "host/JvmHost.h"
 #include "host/SimHost.h"
+#include "platform/HostMethods.h"
 
 namespace playtest {
 
@@ -317,7 +318,7 @@ void Runner::perform(const HostOpenMode& a, const Command&) {
   if (a.mode) {
     host_->setOpenMode(*a.mode);
   } else {
-    host_->setMethodPresent("isOpenFromList", false);
+    host_->setMethodPresent(hostmethods::isOpenFromList.name, false);
   }
 }
 

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "engine/director.h"
+#include "platform/HostMethods.h"
 
 namespace playtest {
 
@@ -49,11 +50,12 @@ const render::AdDisplay& AdTracker::follow(const simhost::Host& host,
   for (; callsSeen_ < calls.size(); ++callsSeen_) {
     const std::string_view call = calls[callsSeen_];
     const std::string_view method = call.substr(0, call.find('('));
-    if (method == "bannerAdTop" || method == "hideBanner") {
-      banner_ = method == "bannerAdTop";
-    } else if (method == "showRectangleBanner" || method == "rectangleBannerHide") {
-      display_.rectangleBanner = method == "showRectangleBanner";
-    } else if (method == "showIconAd") {
+    if (method == hostmethods::bannerAdTop.name || method == hostmethods::hideBanner.name) {
+      banner_ = method == hostmethods::bannerAdTop.name;
+    } else if (method == hostmethods::showRectangleBanner.name ||
+               method == hostmethods::rectangleBannerHide.name) {
+      display_.rectangleBanner = method == hostmethods::showRectangleBanner.name;
+    } else if (method == hostmethods::showIconAd.name) {
       display_.iconAd = iconBox(call);
     }
   }
@@ -68,7 +70,8 @@ Screenshots::Screenshots(engine::Size window, std::ostream& reports, bool requir
 
 void Screenshots::take(const Runner& runner, const std::filesystem::path& file) {
   frame_.draw(engine::Director::instance());
-  if (const auto& missing = frame_.renderer().placeholdersDrawn(); requireArt_ && !missing.empty()) {
+  if (const auto& missing = frame_.renderer().placeholdersDrawn();
+      requireArt_ && !missing.empty()) {
     std::string names;
     for (const std::string& name : missing) {
       names += (names.empty() ? "" : ", ") + name;
