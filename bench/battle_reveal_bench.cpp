@@ -29,15 +29,17 @@ class Reveal {
 
   void restart() {
     screen_ = game_.openDressUp(true);
-    dressup_bench::dressEveryLayer(*screen_);
-    screen_->opponentDoneBadge->setScale(1);
-    screen_->isBattleSubmitPressed = true;
-    screen_->viewComplete();
+    dressup_bench::dressEveryLayer(view());
+    view().clock().opponentDoneBadge->setScale(1);
+    view().setBattleSubmitPressed(true);
+    view().viewComplete();
   }
 
   std::size_t nodeCount() const { return dressup_bench::LaunchedGame::nodeCount(); }
 
  private:
+  MakeUpDressUp::View view() const { return MakeUpDressUp::View(*screen_); }
+
   dressup_bench::LaunchedGame game_;
   std::shared_ptr<MakeUpDressUp> screen_;
 };
