@@ -2,7 +2,7 @@
 #include <string>
 
 #include "engine/automation.h"
-#include "game_fixture.h"
+#include "tests/game_fixture.h"
 #include "screens/meta/UserProfile.h"
 
 namespace {

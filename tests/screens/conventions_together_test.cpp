@@ -9,7 +9,7 @@
 #include "bridge/Bannerly.h"
 #include "bridge/NativeBridge.h"
 #include "engine/automation.h"
-#include "game_fixture.h"
+#include "tests/game_fixture.h"
 #include "platform/ProductSettings.h"
 #include "platform/natives.h"
 #include "screens/common/ButtonWobble.h"

@@ -5,7 +5,7 @@
 
 #include "bridge/Bannerly.h"
 #include "engine/automation.h"
-#include "game_fixture.h"
+#include "tests/game_fixture.h"
 #include "platform/ProductSettings.h"
 #include "screens/common/ScreenFactory.h"
 #include "screens/common/TouchInput.h"

@@ -10,7 +10,7 @@
 
 #include "bridge/Bannerly.h"
 #include "engine/automation.h"
-#include "game_fixture.h"
+#include "tests/game_fixture.h"
 #include "gameplay/MakeUpDressUp.h"
 #include "platform/natives.h"
 
