@@ -16,12 +16,23 @@ void animateForever(engine::Sprite& sprite, std::vector<std::string> frames, flo
       engine::RepeatForever::create(engine::Animate::create({std::move(frames), frameSeconds, 1})));
 }
 
-void coverVisibleArea(engine::Node& node, float parentScale) {
-  const engine::Size visible = engine::Director::instance().visibleSize();
+// Popups are built while they wait above the view, so only the horizontal place is taken from
+// the node; every full-screen picture is centred on the height of the view.
+void coverVisibleArea(engine::Node& node) {
+  const engine::Node* parent = node.parent();
   const engine::Size picture = node.contentSize();
-  if (picture.width <= 0 || picture.height <= 0 || parentScale <= 0) {
+  if (parent == nullptr || picture.width <= 0 || picture.height <= 0) {
     return;
   }
-  const float cover = std::max(visible.width / picture.width, visible.height / picture.height);
-  node.setScale(std::max(1.0f, cover / parentScale));
+  const auto& director = engine::Director::instance();
+  const engine::Vec2 origin = director.visibleOrigin();
+  const engine::Size visible = director.visibleSize();
+  const float parentScale =
+      parent->convertToWorldSpace({1, 0}).x - parent->convertToWorldSpace({0, 0}).x;
+  const float centreX = parent->convertToWorldSpace(node.position()).x;
+  const float halfWidth = std::max(centreX - origin.x, origin.x + visible.width - centreX);
+  const float cover = std::max(2 * halfWidth / picture.width, visible.height / picture.height);
+  if (parentScale > 0) {
+    node.setScale(std::max(1.0f, cover / parentScale));
+  }
 }

@@ -13,6 +13,6 @@ std::shared_ptr<engine::Sprite> addSprite(engine::Node& parent, const std::strin
 // Shows `frames` on `sprite` one after another, `frameSeconds` each, for ever.
 void animateForever(engine::Sprite& sprite, std::vector<std::string> frames, float frameSeconds);
 
-// Scales a full-screen picture, centred on the visible area, so that it covers all of it on a
-// window of any shape; `parentScale` is the scale of the layer that holds it.
-void coverVisibleArea(engine::Node& node, float parentScale = 1);
+// Scales a full-screen picture so that it covers the whole visible area on a window of any shape.
+// Call it once the node is in its parent.
+void coverVisibleArea(engine::Node& node);

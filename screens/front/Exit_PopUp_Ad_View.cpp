@@ -76,10 +76,10 @@ bool Exit_PopUp_Ad_View::init() {
 void Exit_PopUp_Ad_View::buildQuestion() {
   backdrop_ = engine::Button::create("LS_BG.png", "LS_BG.png");
   backdrop_->setPosition(winSize_.width / 2, winSize_.height / 2);
-  coverVisibleArea(*backdrop_);
   backdrop_->setTouchHandler(
       [this](engine::Button* sender, engine::TouchEventType type) { touchEvent(sender, type); });
   addChild(backdrop_);
+  coverVisibleArea(*backdrop_);
 
   content_ = createContentLayer();
   addChild(content_);
