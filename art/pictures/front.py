@@ -4,12 +4,13 @@ import math
 
 from artkit import kit, scenery
 from artkit.kit import circle, group, num, rect, text
-from artkit.palette import P, light, mix, outline
+from artkit.palette import P, mix, outline
 from artkit.registry import family, picture
 
 # The start screen's background is stretched 1.7 times vertically by the game.
 START_STRETCH = 1.7
-# The exit question is stretched by these factors; its words are drawn pre-squeezed.
+# The exit question is stretched by these factors; its words are drawn widened by their ratio
+# (librsvg lays text out wrongly under an uneven scale, so the widening is one of size).
 QUESTION_STRETCH = (640 / 768, 1136 / 1024)
 
 
@@ -128,16 +129,17 @@ def exit_more_games(w, h):
 @picture("New_exit_popupText.png")
 def exit_question(w, h):
     sx, sy = QUESTION_STRETCH
-    parts = [kit.board(0, 0, w, h, P.rose, inner=P.candy)]
-    # Words drawn squeezed by the inverse of the game's stretch come out in their own shape.
-    inner = [
-        text(0, -h * 0.14, "Leave this level?", h * 0.16, P.rose, stroke=P.white),
-        text(0, h * 0.14, "Your look so far will not be scored.", h * 0.075,
-             outline(P.rose, 0.5), font=kit.TEXT_FONT, weight="bold"),
-    ]
-    parts.append(group(*inner, transform=f"translate({num(w / 2)} {num(h * 0.47)}) "
-                                         f"scale({num(1 / sx)} {num(1 / sy)})"))
-    return "".join(parts)
+    widen = sy / sx
+    title, note = "Leave this level?", "Your look so far will not be scored."
+    title_size = h * 0.15
+    note_size = h * 0.07
+    return "".join([
+        kit.board(0, 0, w, h, P.rose, inner=P.candy),
+        text(w / 2, h * 0.34, title, title_size, P.rose, stroke=P.white,
+             width=len(title) * title_size * 0.55 * widen),
+        text(w / 2, h * 0.62, note, note_size, outline(P.rose, 0.5), font=kit.TEXT_FONT,
+             weight="bold", width=len(note) * note_size * 0.5 * widen),
+    ])
 
 
 @picture("Icon_Frame.png")

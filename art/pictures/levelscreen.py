@@ -2,7 +2,7 @@
 front, meta and play screens share."""
 
 from artkit import kit, scenery
-from artkit.kit import circle, group, num, path, rect, text
+from artkit.kit import circle, rect, text
 from artkit.palette import P, light, mix, outline
 from artkit.registry import family, picture
 
@@ -70,12 +70,18 @@ def new_tag(w, h, i):
     return "".join(parts)
 
 
+# The share of the profile picture the pill takes: the red dot the game pins 211 units in from the
+# left sits on the pill's end, and the spinning coin of the coin panel begins just past it.
+PROFILE_PILL = 0.8
+
+
 @picture("LevelS_Profile.png")
 def profile_button(w, h):
     """The profile button: a pill with a face on its left and the word."""
     fill = P.ocean
+    w *= PROFILE_PILL
     parts = [kit.pill_button(0, h * 0.08, w, h * 0.84, fill)]
-    r = h * 0.36
+    r = h * 0.32
     parts.append(circle(h * 0.5, h * 0.46, r, P.white, stroke=outline(fill), width=kit.line_width(h)))
     parts.append(scenery.figure(h * 0.5, h * 0.52, r * 1.3, P.pink))
     parts.append(text(h * 0.5 + (w - h * 0.5) / 2 + h * 0.1, h * 0.46, "Profile",

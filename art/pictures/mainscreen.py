@@ -4,7 +4,7 @@ import math
 import random
 
 from artkit import kit, scenery
-from artkit.kit import circle, ellipse, group, num, path, rect, sparkle
+from artkit.kit import circle, ellipse, group, num, path, rect, sparkle, text
 from artkit.palette import P, light, mix, outline
 from artkit.registry import family, picture
 
@@ -99,4 +99,12 @@ def flash_light(w, h):
 
 @picture("MS_Play.png")
 def play_button(w, h):
-    return kit.pill_button(0, 0, w, h, P.grass, label="PLAY", icon_name="play")
+    """The big play pill; its word in capitals sits a little lower than the kit's mixed case."""
+    fill = P.grass
+    face_cy = h * 0.46
+    size = h * 0.38
+    return "".join([
+        kit.pill_button(0, 0, w, h, fill),
+        kit.icon("play", h * 0.58, face_cy, h * 0.46, P.white, outline(fill)),
+        text(w * 0.6, face_cy + size * 0.08, "PLAY", size, P.white, stroke=outline(fill)),
+    ])

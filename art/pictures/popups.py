@@ -3,7 +3,7 @@
 import math
 
 from artkit import kit
-from artkit.kit import circle, group, num, rect, text
+from artkit.kit import rect, text
 from artkit.palette import P, light, mix, outline
 from artkit.registry import family, picture
 
@@ -38,7 +38,8 @@ def coin_panel(w, h):
 
 @picture("MoreCoin_Popup.png")
 def more_coins_popup(w, h):
-    parts = [kit.titled_board(w, h, P.violet, "More Coins")]
+    # The ribbon stays clear of the close button at the top right.
+    parts = [kit.titled_board(w, h, P.violet, "More Coins", ribbon=(0.56, 0.12))]
     parts.append(text(w / 2, h * 0.765, "Watch a video, get 100 coins!", min(h * 0.045, w * 0.05),
                       outline(P.violet, 0.55), font=kit.TEXT_FONT, weight="bold"))
     return "".join(parts)

@@ -2,8 +2,8 @@
 the flags."""
 
 from artkit import kit
-from artkit.kit import circle, group, num, path, polygon, rect, text
-from artkit.palette import P, light, mix, outline
+from artkit.kit import circle, num, path, polygon, rect, text
+from artkit.palette import P, light, outline
 from artkit.registry import family, picture
 
 # The board is drawn at 600 x 820 and placed with its centre on (320, 568) of the design, so a
@@ -31,15 +31,17 @@ def board_point(x, y):
 def profile_board(w, h):
     fill = P.ocean
     ink = outline(fill, 0.55)
-    parts = [kit.titled_board(w, h, fill, "My Profile")]
+    # A short ribbon: the avatar stands just below it and the close button beside it.
+    parts = [kit.titled_board(w, h, fill, "My Profile", ribbon=(0.56, 0.08))]
     # The avatar's place and the band with the coins and the level.
     ax, ay = board_point(315, 831)
     parts.append(circle(ax, ay, 78, P.white, stroke=light(fill, 0.3), width=6))
-    cx, cy = board_point(230, 692)
-    parts.append(rect(cx - 95, cy - 42, 190, 84, outline(fill, 0.2), r=30, opacity=0.8))
+    band = outline(fill, 0.2)
+    cx, cy = board_point(222, 692)
+    parts.append(rect(cx - 62, cy - 60, 124, 120, band, r=30, opacity=0.8))
     lx, ly = board_point(367, 698)
-    parts.append(rect(lx - 95, ly - 50, 190, 100, outline(fill, 0.2), r=30, opacity=0.8))
-    for (top, title, rows) in ((590, "Single Play", SINGLE_ROWS), (370, "Battle", BATTLE_ROWS)):
+    parts.append(rect(lx - 78, ly - 56, 156, 112, band, r=30, opacity=0.8))
+    for (top, title, rows) in ((598, "Single Play", SINGLE_ROWS), (376, "Battle", BATTLE_ROWS)):
         hx, hy = board_point(320, top)
         parts.append(kit.pill_button(hx - 150, hy - 24, 300, 48,
                                      P.pink if title == "Single Play" else P.violet,
@@ -47,7 +49,7 @@ def profile_board(w, h):
         for y, caption in rows:
             px, py = board_point(VALUE_X, y)
             parts.append(rect(70, py - 21, w - 140, 42, P.white, r=21, opacity=0.75))
-            parts.append(text(92, py, caption, 24, ink, font=kit.TEXT_FONT, anchor="start",
+            parts.append(text(92, py + 3, caption, 24, ink, font=kit.TEXT_FONT, anchor="start",
                               weight="bold"))
             parts.append(rect(px - 55, py - 17, 110, 34, light(fill, 0.2), r=17))
     return "".join(parts)
@@ -71,7 +73,7 @@ def avatar_edit(w, h):
 def avatar_popup(w, h):
     """The avatar chooser: a board with twelve round seats, four rows of three."""
     fill = P.violet
-    parts = [kit.titled_board(w, h, fill, "Choose Avatar")]
+    parts = [kit.titled_board(w, h, fill, "Choose Avatar", ribbon=(0.7, 0.12))]
     # The board is centred on (320, 559): a design point (x, y) is pixel (x - 10, 969 - y).
     for y in (785, 635, 485, 335):
         for x in (110, 320, 530):
