@@ -18,7 +18,7 @@ namespace {
 
 // From the opponent's entrance: 2.5 s to the first comparison, 3 × 6.7 s of comparisons, 4.5 s
 // of finale and 2.7 s to the Next button, then a few seconds of the celebration's loops.
-constexpr std::uint64_t kRevealFrames = 60 * 35;
+constexpr std::uint64_t kRevealFrames = std::uint64_t{60} * 35;
 
 using dressup_bench::stepFor;
 

@@ -144,7 +144,7 @@ void BM_FlatLoop(benchmark::State& state) {
         std::swap(t.from, t.to);
       }
       const Phase& p = t.phases[t.phase];
-      const float progress =
+      const auto progress =
           static_cast<float>(static_cast<double>(t.elapsed) / static_cast<double>(t.duration));
       const float e = p.eased ? engine::ease(p.kind, progress, p.parameter) : progress;
       *t.out[0] = std::lerp(t.from[0], t.to[0], e);

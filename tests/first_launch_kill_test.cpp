@@ -3,10 +3,10 @@
 // group of first-launch defaults whole or not at all, and the next launch must end with a whole
 // store.
 #include <fcntl.h>
-#include <signal.h>
 #include <sys/prctl.h>
 #include <sys/wait.h>
 #include <unistd.h>
+#include <csignal>
 
 #include <cerrno>
 #include <cstdio>

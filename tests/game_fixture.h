@@ -85,7 +85,7 @@ class GameTest : public ::testing::Test {
 
   // A host method that answers `result` to every call.
   static void offerHostMethod(const std::string& classPath, const std::string& name,
-                              const std::string& signature, engine::HostResult result = {}) {
+                              const std::string& signature, const engine::HostResult& result = {}) {
     engine::hostCalls().registerMethod(
         {classPath, name, signature},
         [result](const std::vector<engine::HostArg>&) { return result; });

@@ -230,7 +230,7 @@ TEST_F(GameTest, OpenModeComesFromTheHostAndStaysZeroWithoutIt) {
   EXPECT_TRUE(hostCallsMade().empty());
 
   offerHostMethod(AppActivityPath1, "isOpenFromList", "()I", 3);
-  GameApplication* app = static_cast<GameApplication*>(engine::Application::instance());
+  auto* app = static_cast<GameApplication*>(engine::Application::instance());
   EXPECT_EQ(app->isOpenFromList(), 3);
   EXPECT_EQ(UnistallSelect, 3);
   EXPECT_EQ(hostCallsMade(), (std::vector<std::string>{"isOpenFromList()"}));

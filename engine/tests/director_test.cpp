@@ -258,7 +258,7 @@ TEST_F(DirectorTest, FramesAddUpToTheExactInterval) {
     director().reset();
     director().step(Time::micros(5));  // frames count from the last re-anchoring
     director().setAnimationInterval(c.interval);
-    const std::int64_t shortest = static_cast<std::int64_t>(c.interval * 1e6);
+    const auto shortest = static_cast<std::int64_t>(c.interval * 1e6);
     for (int i = 0; i < c.frames; ++i) {
       const Time before = director().now();
       director().step();
@@ -349,7 +349,7 @@ TEST_F(DirectorTest, WhatACallbackStartsLastsItsFullTimeWhoeverStartsIt) {
   const auto start = [&](const std::string& by) {
     Started& run = runs[by];
     run.at = director().now();
-    const auto finish = [this, &run] { run.done.push_back(director().now()); };
+    const auto finish = [&run] { run.done.push_back(director().now()); };
     node->runAction(Sequence::create(Delay::create(0.5f), CallFunc::create(finish)));
     node->scheduleOnce(
         "timer from " + by, [finish](float) { finish(); }, 0.5f);

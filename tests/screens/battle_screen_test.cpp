@@ -10,9 +10,9 @@
 
 #include "bridge/Bannerly.h"
 #include "engine/automation.h"
-#include "tests/game_fixture.h"
 #include "gameplay/MakeUpDressUp.h"
 #include "platform/natives.h"
+#include "tests/game_fixture.h"
 
 namespace {
 

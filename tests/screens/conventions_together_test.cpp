@@ -9,7 +9,6 @@
 #include "bridge/Bannerly.h"
 #include "bridge/NativeBridge.h"
 #include "engine/automation.h"
-#include "tests/game_fixture.h"
 #include "platform/ProductSettings.h"
 #include "platform/natives.h"
 #include "screens/common/ButtonWobble.h"
@@ -19,6 +18,7 @@
 #include "screens/common/ScreenFactory.h"
 #include "screens/common/TapSound.h"
 #include "screens/common/TouchInput.h"
+#include "tests/game_fixture.h"
 
 namespace {
 

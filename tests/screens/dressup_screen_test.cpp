@@ -4,10 +4,10 @@
 
 #include "bridge/Bannerly.h"
 #include "engine/automation.h"
-#include "tests/game_fixture.h"
 #include "gameplay/MakeUpDressUp.h"
 #include "platform/ProductSettings.h"
 #include "platform/natives.h"
+#include "tests/game_fixture.h"
 
 namespace {
 

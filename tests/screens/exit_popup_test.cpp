@@ -5,11 +5,11 @@
 
 #include "bridge/Bannerly.h"
 #include "engine/automation.h"
-#include "tests/game_fixture.h"
 #include "platform/ProductSettings.h"
 #include "screens/common/ScreenFactory.h"
 #include "screens/common/TouchInput.h"
 #include "screens/front/Exit_PopUp_Ad_View.h"
+#include "tests/game_fixture.h"
 
 namespace {
 
