@@ -102,6 +102,8 @@ bool MakeUpDressUp::init() {
     buildReveal();
   }
   buildEffects();
+  controls_.star = addSprite(*controls_.contentLayer, "ScoreStar.png", kBackgroundPlace, 30);
+  controls_.star->setVisible(false);
 
   scheduleOnce(
       "ViewStart", [this](float) { ViewStart(); }, 0.5f);
@@ -192,7 +194,7 @@ void MakeUpDressUp::View::setSelectedDressItem(int category, int item) const {
 }
 
 void MakeUpDressUp::View::setBattleSubmitPressed(bool pressed) const {
-  screen_->score_.isBattleSubmitPressed = pressed;
+  screen_->clock_.isBattleSubmitPressed = pressed;
 }
 
 void MakeUpDressUp::View::setCompareIndex(int index) const {

@@ -13,8 +13,9 @@
 
 // The dress-up play screen, for a single play or a battle. One class whose behaviour is split
 // over several files, one per concern. Its state is kept in parts, each written by the one file
-// named above it; the others read it. Nothing of it is public: tests and benchmarks go through
-// MakeUpDressUp::View.
+// its comment names: the other files read a part, run its nodes' actions, and change its values
+// only through a method of the owning file. Nothing of it is public: tests and benchmarks go
+// through MakeUpDressUp::View.
 //
 //   MakeUpDressUp.cpp           the build order, the screen frame and the entry animation
 //   MakeUpDressUp_Touch.cpp     every touch callback, the buttons, the preview (Controls)
@@ -167,9 +168,7 @@ class MakeUpDressUp : public engine::Layer, public BannerlyRewardListener {
     int styleUseCount = 0;
     int rewardCoins = 0;
     int styleScore = 0;
-    int battleFinalScore = 0;
     bool isScorePopupOpen = false;
-    bool isBattleSubmitPressed = false;
     std::shared_ptr<engine::Layer> scorePopup;
     std::shared_ptr<engine::TextLabel> scoreLabel;
     std::shared_ptr<engine::TextLabel> rewardLabel;
@@ -186,7 +185,8 @@ class MakeUpDressUp : public engine::Layer, public BannerlyRewardListener {
     bool isTimesUpPopupOpen = false;
     bool isTimeCompletePopupOpen = false;
     bool isNoticePopupOpen = false;
-    bool isWaitingForOpponent = false;
+    // The battle's Submit was pressed; the submit decision spends it.
+    bool isBattleSubmitPressed = false;
     std::shared_ptr<engine::Sprite> clockBox;
     std::shared_ptr<engine::TextLabel> clockLabel;
     std::shared_ptr<engine::Sprite> opponentDoneBadge;
@@ -203,6 +203,7 @@ class MakeUpDressUp : public engine::Layer, public BannerlyRewardListener {
     // first, and a second one would run past the last.
     bool isBattleViewOpened = false;
     bool isOpponentStylingPopupOpen = false;
+    bool isWaitingForOpponent = false;
     std::shared_ptr<engine::Sprite> opponentStylingPopup;
     std::shared_ptr<engine::Sprite> restyleButton;
     std::shared_ptr<engine::Sprite> submitAnywayButton;
@@ -225,6 +226,7 @@ class MakeUpDressUp : public engine::Layer, public BannerlyRewardListener {
     std::array<int, 4> playerLayerCount{};  // per comparison 1..3
     std::array<int, 4> opponentLayerCount{};
     bool isBattleWon = false;
+    int battleFinalScore = 0;  // the winner's total, which the result popup shows
     std::shared_ptr<engine::Sprite> scoreStarPanel;
     std::shared_ptr<engine::Sprite> compareBadge;
     RevealSide playerSide;
@@ -351,6 +353,8 @@ class MakeUpDressUp : public engine::Layer, public BannerlyRewardListener {
   // Hands a tap on a slot that shows its lock to the unlock; false when the slot is free.
   bool tapLockedSlot(ItemList& list, int owner, int k);
   void markChosen(ItemList& list, int k);
+  // Makes `c` the open category without touching the lists.
+  void openCategoryQuietly(int c);
   void removeDressItem(int c);
   void removeToolItem(int t);
 
@@ -407,6 +411,9 @@ class MakeUpDressUp : public engine::Layer, public BannerlyRewardListener {
   void StartTimer();
   // Cancels the pending tick.
   void stopClock();
+  // Restyling starts the clock over; the time-up popup's video buys 20 s.
+  void resetClock();
+  void giveVideoTime();
   // The one pending tick, `seconds` from now.
   void scheduleClockTick(float seconds);
   // The clock box slides down to its place with the entry animation.
@@ -420,6 +427,8 @@ class MakeUpDressUp : public engine::Layer, public BannerlyRewardListener {
   void TimesUpPopupClose();
   void TimesComplPopupOpn();
   void InterPopupOpn();
+  // The battle's Submit button, then the submit decision.
+  void submitBattle();
   // The submit decision of a battle.
   void viewComplete();
   // The clock has rung: the opponent-done badge is up.
@@ -434,6 +443,9 @@ class MakeUpDressUp : public engine::Layer, public BannerlyRewardListener {
   // The opponent-still-styling and opponent timing popups.
   void buildOpponentPopups();
   void OppDPRunnPopupOpn();
+  // Routes a touch to the opponent-still-styling popup's buttons; false when it is not open.
+  bool touchOpponentStylingPopup(engine::Vec2 location);
+  void stopWaitingForOpponent();
   // Turns the screen into the battle view and brings the opponent in.
   void BettleViewOpen();
   // Builds the opponent with a randomly drawn look.

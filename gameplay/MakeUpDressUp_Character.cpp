@@ -127,8 +127,6 @@ void MakeUpDressUp::buildEffects() {
     (*field)->setPosition(kBackgroundPlace);
     controls_.contentLayer->addChild(*field, 30);
   }
-  controls_.star = addSprite(*controls_.contentLayer, "ScoreStar.png", kBackgroundPlace, 30);
-  controls_.star->setVisible(false);
 }
 
 void MakeUpDressUp::takeOffDress(int c) {

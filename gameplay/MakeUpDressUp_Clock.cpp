@@ -121,6 +121,16 @@ void MakeUpDressUp::dropClockBox() {
   scheduleClockTick(1);
 }
 
+void MakeUpDressUp::resetClock() {
+  clock_.timerMinutes = 2;
+  clock_.timerSeconds = 60;
+}
+
+void MakeUpDressUp::giveVideoTime() {
+  clock_.timerMinutes = 0;
+  clock_.timerSeconds = 20;
+}
+
 bool MakeUpDressUp::isOpponentDone() const {
   return clock_.opponentDoneBadge && clock_.opponentDoneBadge->scaleX() != 0;
 }
@@ -134,7 +144,7 @@ void MakeUpDressUp::StartTimer() {
       opponent_.opponentClockLabel->setText("00::00");
       controls_.previewButton->setVisible(false);
       stopClock();
-      if (!clock_.isWaitingForOpponent) {
+      if (!opponent_.isWaitingForOpponent) {
         scheduleOnce(
             kTimesUpKey, [this](float) { TimesUpPopupOpn(); }, 1);
       }
@@ -242,39 +252,7 @@ void MakeUpDressUp::InterPopupOpn() {
 }
 
 bool MakeUpDressUp::touchBattlePopups(engine::Vec2 location) {
-  if (opponent_.isOpponentStylingPopupOpen) {
-    if (isTouchOnActive(*opponent_.restyleButton, location)) {
-      clock_.timerMinutes = 2;
-      clock_.timerSeconds = 60;
-      tapSound();
-      blockInput(*controls_.background, 1.5f);
-      pressBounce(
-          *opponent_.restyleButton, 1,
-          [this] {
-            opponent_.isOpponentStylingPopupOpen = false;
-            blockInput(*controls_.background, 1.5f);
-            // The popup goes at once; the closing sound and the styling panels follow 0.5 s later.
-            opponent_.opponentStylingPopup->setScale(0);
-            runAction(engine::Sequence::create(engine::Delay::create(0.5f),
-                                               engine::CallFunc::create([this] {
-                                                 playEffect(kCloseSound);
-                                                 SidePanelToolVisible();
-                                               })));
-          },
-          0.9f, 0.3f);
-    } else if (isTouchOnActive(*opponent_.submitAnywayButton, location)) {
-      tapSound();
-      blockInput(*controls_.background, 1.5f);
-      pressBounce(
-          *opponent_.submitAnywayButton, 1,
-          [this] {
-            opponent_.isOpponentStylingPopupOpen = false;
-            blockInput(*controls_.background, 1.5f);
-            opponent_.opponentStylingPopup->setScale(0);
-            BettleViewOpen();
-          },
-          0.9f, 0.3f);
-    }
+  if (touchOpponentStylingPopup(location)) {
     return true;
   }
   if (clock_.isTimeCompletePopupOpen) {
@@ -346,6 +324,11 @@ void MakeUpDressUp::cancelTimesUpPopup() {
 
 // --- The submit decision ---
 
+void MakeUpDressUp::submitBattle() {
+  clock_.isBattleSubmitPressed = true;
+  viewComplete();
+}
+
 void MakeUpDressUp::viewComplete() {
   bool untouched = true;
   for (int c = 1; c <= 6; ++c) {
@@ -356,8 +339,8 @@ void MakeUpDressUp::viewComplete() {
   }
   // The flag says where this call came from; it is spent here, whatever the branch, so that a
   // later call from the time-up popup is not taken for a press of Submit.
-  const bool fromSubmitButton = score_.isBattleSubmitPressed;
-  score_.isBattleSubmitPressed = false;
+  const bool fromSubmitButton = clock_.isBattleSubmitPressed;
+  clock_.isBattleSubmitPressed = false;
   if (untouched && !fromSubmitButton) {
     TimesComplPopupOpn();
     return;

@@ -110,8 +110,7 @@ void MakeUpDressUp::touchMoreCoinVideo() {
 void MakeUpDressUp::onUserEarnedReward() {
   if (purse_.rewardRequested) {
     purse_.rewardRequested = false;
-    clock_.timerMinutes = 0;
-    clock_.timerSeconds = 20;
+    giveVideoTime();
   }
   recordRewardEarned();
 }

@@ -9,8 +9,13 @@
 #include "gameplay/DressUpText.h"
 #include "gameplay/MakeUpDressUp.h"
 #include "screens/common/InputGuard.h"
+#include "screens/common/PressBounce.h"
+#include "screens/common/TapSound.h"
+#include "screens/common/TouchInput.h"
 
 namespace {
+
+constexpr const char* kCloseSound = "pop up Window close.mp3";
 
 using namespace dressup;
 
@@ -126,7 +131,7 @@ void MakeUpDressUp::BettleViewOpen() {
     return;
   }
   opponent_.isBattleViewOpened = true;
-  wardrobe_.currentDressCategory = 2;
+  openCategoryQuietly(2);
   auto& store = settings();
   BattleGamePlay1 = store.getInt(keys::BattleGamePlay) + 1;
   store.setInt(keys::BattleGamePlay, BattleGamePlay1);
@@ -200,7 +205,7 @@ void MakeUpDressUp::OppositeCharCreate() {
 
 void MakeUpDressUp::OppBetlTimePopupOpn() {
   using namespace engine;
-  clock_.isWaitingForOpponent = true;
+  opponent_.isWaitingForOpponent = true;
   playEffect("pop up Window open.mp3");
   blockInput(*controls_.background, 0.6f);
   opponent_.opponentTimingPopup->runAction(
@@ -215,7 +220,7 @@ void MakeUpDressUp::OppBetlTimePopupOpn() {
                          playEffect("pop up Window close.mp3");
                          opponent_.opponentTimingPopup->runAction(Sequence::create(
                              EaseBackIn::create(ScaleTo::create(0.8f, 0)), CallFunc::create([this] {
-                               clock_.isWaitingForOpponent = false;
+                               opponent_.isWaitingForOpponent = false;
                                cancelTimesUpPopup();
                                OppositeCharEnter();
                              })));
@@ -238,4 +243,46 @@ void MakeUpDressUp::OppositeCharEnter() {
                              Sequence::create(MoveTo::create(0.5f, {315, 1023}), Delay::create(1),
                                               CallFunc::create([this] { ScoreBoxEffect(); })));
                        })));
+}
+
+bool MakeUpDressUp::touchOpponentStylingPopup(engine::Vec2 location) {
+  if (!opponent_.isOpponentStylingPopupOpen) {
+    return false;
+  }
+  if (isTouchOnActive(*opponent_.restyleButton, location)) {
+    resetClock();
+    tapSound();
+    blockInput(*controls_.background, 1.5f);
+    pressBounce(
+        *opponent_.restyleButton, 1,
+        [this] {
+          opponent_.isOpponentStylingPopupOpen = false;
+          blockInput(*controls_.background, 1.5f);
+          // The popup goes at once; the closing sound and the styling panels follow 0.5 s later.
+          opponent_.opponentStylingPopup->setScale(0);
+          runAction(engine::Sequence::create(engine::Delay::create(0.5f),
+                                             engine::CallFunc::create([this] {
+                                               playEffect(kCloseSound);
+                                               SidePanelToolVisible();
+                                             })));
+        },
+        0.9f, 0.3f);
+  } else if (isTouchOnActive(*opponent_.submitAnywayButton, location)) {
+    tapSound();
+    blockInput(*controls_.background, 1.5f);
+    pressBounce(
+        *opponent_.submitAnywayButton, 1,
+        [this] {
+          opponent_.isOpponentStylingPopupOpen = false;
+          blockInput(*controls_.background, 1.5f);
+          opponent_.opponentStylingPopup->setScale(0);
+          BettleViewOpen();
+        },
+        0.9f, 0.3f);
+  }
+  return true;
+}
+
+void MakeUpDressUp::stopWaitingForOpponent() {
+  opponent_.isWaitingForOpponent = false;
 }

@@ -248,7 +248,7 @@ void MakeUpDressUp::advanceComparison() {
       countUp(*reveal_.opponentSide.scoreLabel, winnerTotal);
       countUp(*reveal_.playerSide.scoreLabel, loserTotal);
     } else {
-      score_.battleFinalScore = winnerTotal;
+      reveal_.battleFinalScore = winnerTotal;
       countUp(*reveal_.playerSide.scoreLabel, winnerTotal);
       countUp(*reveal_.opponentSide.scoreLabel, loserTotal);
     }
@@ -375,7 +375,7 @@ void MakeUpDressUp::touchBattleNext(engine::Vec2 location) {
   reveal_.nextButton->runAction(
       Sequence::create(ScaleTo::create(0.5f, 0.85f), ScaleTo::create(0.5f, 1), Hide::create(),
                        CallFunc::create([this] {
-                         clock_.isWaitingForOpponent = false;
+                         stopWaitingForOpponent();
                          if (reveal_.isBattleWon) {
                            reveal_.winEffectHost->stopAllActions();
                            reveal_.winnerWord->stopAllActions();

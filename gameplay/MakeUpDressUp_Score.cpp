@@ -142,7 +142,7 @@ void MakeUpDressUp::countUpScore() {
   score_.rewardLabel->setText(printfText("You Have Earned Reward: %d", score_.rewardCoins));
   score_.scoreCoinBadge->runAction(engine::RepeatForever::create(engine::RotateBy::create(6, 360)));
   if (isBattleView) {
-    score_.styleScore = score_.battleFinalScore;
+    score_.styleScore = reveal_.battleFinalScore;
   }
   if (score_.styleScore < 1) {
     return;

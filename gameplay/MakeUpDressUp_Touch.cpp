@@ -220,8 +220,7 @@ void MakeUpDressUp::touchPreviewPanel(engine::Vec2 location) {
     action = [this] {
       hidePreviewPanel();
       if (isBattleView) {
-        score_.isBattleSubmitPressed = true;
-        viewComplete();
+        submitBattle();
       } else {
         ScorePopup();
       }

@@ -350,3 +350,7 @@ void MakeUpDressUp::buildItemList(ItemList& list, const char* thumbPattern, bool
     }
   }
 }
+
+void MakeUpDressUp::openCategoryQuietly(int c) {
+  wardrobe_.currentDressCategory = c;
+}

@@ -168,7 +168,7 @@ TEST_P(SubmitDecisionTest, OpensTheFollowUpOfItsBranch) {
                                                                        : "nothing";
   EXPECT_EQ(opened, c.opens);
   EXPECT_EQ(s.screen().isScheduled("StartTimer"), std::string(c.opens) == "time complete");
-  EXPECT_FALSE(s.score().isBattleSubmitPressed);
+  EXPECT_FALSE(s.clock().isBattleSubmitPressed);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -201,13 +201,13 @@ TEST_F(BattleScreenTest, RestyleGivesAFreshClockAndSubmitAnywayWaitsForTheOppone
   runFor(1);
   automation_.tap(*s.opponent().submitAnywayButton);
   runFor(1);
-  EXPECT_TRUE(s.clock().isWaitingForOpponent);
+  EXPECT_TRUE(s.opponent().isWaitingForOpponent);
   EXPECT_TRUE(s.opponent().opponent != nullptr);
   // The press, the popup's 0.5 s entrance, 5 s of ticking, 1.5 s after the bell, 0.8 s away.
   runFor(6.5);
-  EXPECT_TRUE(s.clock().isWaitingForOpponent);
+  EXPECT_TRUE(s.opponent().isWaitingForOpponent);
   runFor(1);
-  EXPECT_FALSE(s.clock().isWaitingForOpponent);
+  EXPECT_FALSE(s.opponent().isWaitingForOpponent);
   EXPECT_EQ(played("ClockSFX.mp3"), 1);
   const std::string stoppedAt = s.clock().clockLabel->text();
   runFor(3);
@@ -346,10 +346,10 @@ TEST_F(BattleScreenTest, AFirstBattleIsWonThreeNilAndLeadsToTheResultWithTheFina
   EXPECT_EQ(s.reveal().playerCompareWins, 3);
   EXPECT_EQ(s.reveal().opponentCompareWins, 0);
   EXPECT_TRUE(s.reveal().isBattleWon);
-  EXPECT_GE(s.score().battleFinalScore, 8);
-  EXPECT_LE(s.score().battleFinalScore, 10);
+  EXPECT_GE(s.reveal().battleFinalScore, 8);
+  EXPECT_LE(s.reveal().battleFinalScore, 10);
   EXPECT_EQ(s.reveal().playerSide.scoreLabel->text(),
-            "Score: " + std::to_string(s.score().battleFinalScore) + "/10");
+            "Score: " + std::to_string(s.reveal().battleFinalScore) + "/10");
   EXPECT_EQ(store().getInt("BattleWin"), 1);
   EXPECT_TRUE(store().getBool("IsBettleWin"));
   EXPECT_FALSE(store().getBool("isLevelIncrease"));
@@ -363,7 +363,7 @@ TEST_F(BattleScreenTest, AFirstBattleIsWonThreeNilAndLeadsToTheResultWithTheFina
   EXPECT_FALSE(s.reveal().winCharStarParticle->isActive());
   runFor(4);
   EXPECT_EQ(s.score().scoreLabel->text(),
-            "Your Style Score " + std::to_string(s.score().battleFinalScore) + "/10");
+            "Your Style Score " + std::to_string(s.reveal().battleFinalScore) + "/10");
 }
 
 TEST_F(BattleScreenTest, ALostBattleGoesStraightToLevelLoadingWithoutCoins) {
@@ -388,7 +388,7 @@ TEST_F(BattleScreenTest, ALostBattleGoesStraightToLevelLoadingWithoutCoins) {
   runUntil([&] { return s.reveal().nextButton->isVisible(); });
   EXPECT_GE(s.reveal().opponentCompareWins, 2);
   EXPECT_FALSE(s.reveal().isBattleWon);
-  EXPECT_EQ(s.score().battleFinalScore, 0);
+  EXPECT_EQ(s.reveal().battleFinalScore, 0);
   EXPECT_EQ(store().getInt("BattleWin"), 0);
   EXPECT_EQ(s.reveal().charWin->position().x, 490) << "the badges mark the opponent";
   runFor(1);
