@@ -117,7 +117,11 @@ class Run {
     if (const fs::path catalog = fs::path(MONKEY_ASSETS) / "catalog.txt"; fs::exists(catalog))
       engine::assets().loadCatalog(catalog);
     director().setView(std::make_unique<engine::View>("monkey", options.window));
-    engine::setSettings(engine::SettingsStore::open(storeFile_));
+    // A path the game cannot use is said so and left alone; the run plays on a store in memory.
+    auto store = engine::SettingsStore::openOrInMemory(storeFile_);
+    if (store->file().empty())
+      storeFile_.clear();
+    engine::setSettings(std::move(store));
     host_ = std::make_unique<simhost::SimHost>();
     chooseOpenMode();
     host_->setInterstitialAnswer(pick(0, 3) == 0 ? "" : "YES");
@@ -400,7 +404,7 @@ class Run {
 
   std::string relaunchAndCompare() {
     std::map<std::string, engine::StoredValue> flushed;
-    {
+    if (!storeFile_.empty()) {
       const auto onDisk = engine::SettingsStore::open(storeFile_);
       for (const std::string& key : onDisk->keys()) {
         if (key == "MainCoin" || isPurchaseKey(key))
@@ -411,7 +415,9 @@ class Run {
     director().reset();
     app_.reset();
     resetGameState();
-    engine::setSettings(engine::SettingsStore::open(storeFile_));
+    // On a store in memory the game starts again with nothing kept, as it would on a phone.
+    engine::setSettings(storeFile_.empty() ? engine::SettingsStore::inMemory()
+                                           : engine::SettingsStore::open(storeFile_));
     background_ = false;
     chooseOpenMode();
     launch();
@@ -434,7 +440,7 @@ class Run {
   std::mt19937 random_;
   const engine::Selector anyVisible_;
   std::optional<engine::TemporaryFolder> scratch_;
-  fs::path storeFile_;
+  fs::path storeFile_;              // empty: the run plays on a store in memory
   CountingAudio* audio_ = nullptr;  // owned by the engine
   std::unique_ptr<simhost::SimHost> host_;
   engine::Automation automation_;
