@@ -24,6 +24,7 @@
 #include "engine/wall_clock.h"
 #include "host/SimHost.h"
 #include "progress.h"
+#include "soft_lock.h"
 
 namespace monkey {
 namespace {
@@ -31,8 +32,6 @@ namespace {
 namespace fs = std::filesystem;
 
 constexpr int kBackKey = 6;
-// The longest the game may go without answering a player's input before it counts as stuck.
-constexpr double kSoftLockSeconds = 120;
 constexpr const char* kLaunchTime = "2025-06-15 10:00:00";
 
 // The run's store lives in memory-backed files where there are any: the checks need a real
@@ -103,7 +102,8 @@ class Run {
   explicit Run(const Options& options)
       : options_(options),
         random_(options.seed),
-        anyVisible_(engine::parseSelector("\"*\"[onscreen]")) {
+        anyVisible_(engine::parseSelector("\"*\"[onscreen]")),
+        watch_(automation_, [this] { return look(); }) {
     if (!options.store)
       scratch_.emplace("monkey-", scratchParent());
     storeFile_ = options.store.value_or(scratch_ ? scratch_->path() / "store.db" : fs::path());
@@ -143,7 +143,7 @@ class Run {
     Report report;
     progress::describe("launch");
     launch();
-    lastAnswer_ = director().now();
+    watch_.restart();
     for (std::uint64_t n = 1; n <= options_.events; ++n) {
       progress::current().event = n;
       report.events = n;
@@ -239,21 +239,14 @@ class Run {
     return nodes[static_cast<std::size_t>(pick(0, static_cast<int>(nodes.size()) - 1))];
   }
 
-  static std::string nameOf(const engine::Node& node) {
-    std::string name = node.picture();
-    if (name.empty())
-      name = node.text();
-    return "\"" + name + "\"";
-  }
-
   void tap() {
     engine::Node* node = visibleNode();
     if (node == nullptr)
       return wait();
     progress::describe("tap " + nameOf(*node) + " on " + screen());
-    const auto before = signature();
+    const Look before = look();
     automation_.tap(*node);
-    noteAnswer(before);
+    watch_.noteInput(before);
   }
 
   void drag() {
@@ -265,25 +258,25 @@ class Run {
     progress::describe("drag " + nameOf(*node) + " by " +
                        std::to_string(static_cast<int>(delta.x)) + "," +
                        std::to_string(static_cast<int>(delta.y)) + " on " + screen());
-    const auto before = signature();
+    const Look before = look();
     automation_.drag(*node, delta);
-    noteAnswer(before);
+    watch_.noteInput(before);
   }
 
   void touch() {
     const engine::Vec2 at{static_cast<float>(pick(0, 640)), static_cast<float>(pick(0, 1136))};
     progress::describe("touch " + std::to_string(static_cast<int>(at.x)) + "," +
                        std::to_string(static_cast<int>(at.y)) + " on " + screen());
-    const auto before = signature();
+    const Look before = look();
     automation_.touch({at.x + GameLayerPositionX, at.y + GameLayerPositionY});
-    noteAnswer(before);
+    watch_.noteInput(before);
   }
 
   void back() {
     progress::describe("back key on " + screen());
-    const auto before = signature();
+    const Look before = look();
     automation_.key(kBackKey);
-    noteAnswer(before);
+    watch_.noteInput(before);
   }
 
   void goBackground() {
@@ -325,20 +318,7 @@ class Run {
     automation_.advanceFrames(static_cast<std::uint64_t>(frames));
   }
 
-  // What a player sees change when the game answers: a sound, another screen, the coins.
-  struct Signature {
-    unsigned effects;
-    std::string stack;
-    int coins;
-    bool operator==(const Signature&) const = default;
-  };
-  Signature signature() const {
-    return {audio_->effects(), stackText(director().sceneStack()), CountCoin};
-  }
-  void noteAnswer(const Signature& before) {
-    if (!(signature() == before))
-      lastAnswer_ = director().now();
-  }
+  Look look() const { return {audio_->effects(), stackText(director().sceneStack()), CountCoin}; }
 
   // A long run says each failure at once, so that a later crash cannot take it along.
   void found(Report& report, Finding finding) const {
@@ -354,13 +334,14 @@ class Run {
   }
 
   // One event and the checks after it: empty when nothing broke.
+  // The soft-lock check may tap too, so it runs where a throw is caught.
   std::string playOne() {
     try {
       step();
+      return check();
     } catch (const std::exception& error) {
       return std::string("the game threw: ") + error.what();
     }
-    return check();
   }
 
   // Empty when every invariant holds after the event, else what broke.
@@ -385,11 +366,7 @@ class Run {
     const auto stack = director().sceneStack();
     if (!isReachableStack(stack))
       return "the scene stack " + stackText(stack) + " holds a screen no way back reaches";
-    if (!background_ && (director().now() - lastAnswer_).asSeconds() > kSoftLockSeconds) {
-      return "no input was answered for " + std::to_string(static_cast<int>(kSoftLockSeconds)) +
-             " s of virtual time on " + stackText(stack);
-    }
-    return {};
+    return background_ ? std::string() : watch_.check(stackText(stack));
   }
 
   // Closes the game as a kill would (unflushed writes are lost) and launches it again on its
@@ -421,7 +398,7 @@ class Run {
     background_ = false;
     chooseOpenMode();
     launch();
-    lastAnswer_ = director().now();
+    watch_.restart();
     auto& store = engine::settings();
     for (const auto& [key, value] : flushed) {
       if (store.get(key) != std::optional<engine::StoredValue>(value))
@@ -444,9 +421,9 @@ class Run {
   CountingAudio* audio_ = nullptr;  // owned by the engine
   std::unique_ptr<simhost::SimHost> host_;
   engine::Automation automation_;
+  SoftLockWatch watch_;
   std::unique_ptr<GameApplication> app_;
   bool background_ = false;
-  engine::Time lastAnswer_;
   std::set<std::string> bought_;
   int sincePurchaseScan_ = 0;
   double virtualSeconds_ = 0;
