@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <cstdlib>
 #include <fstream>
@@ -87,6 +88,26 @@ TEST_F(MixerAudioTest, MusicFollowsPauseResumeStopAndVolume) {
   audio.playBackgroundMusic("Missing.mp3", true);
   EXPECT_EQ(Mix_PlayingMusic(), 0);
   EXPECT_EQ(audio.musicFile(), "Missing.mp3");
+}
+
+TEST_F(MixerAudioTest, FilesThatCannotBeLoadedAreReportedOnceEachByName) {
+  std::ofstream(folder_ / "Broken.mp3") << "not a sound";
+  MixerAudio audio;
+  testing::internal::CaptureStderr();
+  for (int i = 0; i < 2; ++i) {
+    audio.playEffect("Missing.wav");
+    audio.playEffect("Tap.wav");
+    audio.playEffect("Broken.mp3");
+    audio.playBackgroundMusic("Missing.mp3", true);
+  }
+  const std::string errors = testing::internal::GetCapturedStderr();
+  EXPECT_EQ(audio.failedLoads(),
+            (std::vector<std::string>{"Missing.wav", "Broken.mp3", "Missing.mp3"}));
+  EXPECT_NE(errors.find("sound \"Missing.wav\" cannot be loaded: not in the asset folder"),
+            std::string::npos)
+      << errors;
+  EXPECT_NE(errors.find("sound \"Broken.mp3\" cannot be loaded: "), std::string::npos) << errors;
+  EXPECT_EQ(std::count(errors.begin(), errors.end(), '\n'), 3) << errors;
 }
 
 }  // namespace

@@ -122,8 +122,8 @@ Layer layer(const std::vector<std::string>& w, std::size_t first, const std::str
       out.repeat = static_cast<int>(positive(value, where));
     } else if (key == "gain") {
       out.gainDb = number(value, where);
-    } else if (key == "detune" || key == "rise") {
-      (key == "detune" ? out.detune : out.rise) = number(value, where);
+    } else if (key == "detune" || key == "rise" || key == "fade") {
+      (key == "detune" ? out.detune : key == "rise" ? out.rise : out.fade) = number(value, where);
     } else {
       static const std::map<std::string, double Layer::*, std::less<>> kTimes = {
           {"at", &Layer::at},       {"for", &Layer::length},      {"attack", &Layer::attack},

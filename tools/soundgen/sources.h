@@ -39,6 +39,7 @@ struct Layer {
   double jitter = 0;  // each strike starts up to this much later, drawn from the sound's seed
   double detune = 0;  // each strike's pitch moves up to this many semitones either way
   double rise = 0;    // each strike is this many semitones above the one before
+  double fade = 0;    // each strike is this many dB below the one before
   std::vector<double> notesHz;  // one strike per note, `every` apart, instead of `repeat`
 };
 

@@ -89,7 +89,8 @@ std::vector<Strike> strikes(const Layer& layer, Random& random) {
         layer.rise * static_cast<double>(i) + layer.detune * (2 * random.unit() - 1);
     const double base = layer.notesHz.empty() ? layer.fromHz : layer.notesHz[i];
     const double from = base * std::pow(2.0, semitones / 12);
-    out.push_back({at, from, from * layer.toHz / layer.fromHz, amplitude(layer.gainDb)});
+    const double gainDb = layer.gainDb - layer.fade * static_cast<double>(i);
+    out.push_back({at, from, from * layer.toHz / layer.fromHz, amplitude(gainDb)});
   }
   return out;
 }
