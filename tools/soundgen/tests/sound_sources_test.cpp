@@ -1,7 +1,6 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
-#include <regex>
 #include <set>
 #include <sstream>
 
@@ -12,9 +11,30 @@ namespace {
 
 const std::filesystem::path kRoot = SOURCE_DIR;
 
+// The string literals of a source file that name a sound file.
+std::vector<std::string> soundLiterals(const std::string& code) {
+  std::vector<std::string> names;
+  std::istringstream lines(code);
+  for (std::string line; std::getline(lines, line);) {
+    for (std::size_t open = line.find('"'); open != std::string::npos;) {
+      const std::size_t close = line.find('"', open + 1);
+      if (close == std::string::npos) {
+        break;
+      }
+      const std::string text = line.substr(open + 1, close - open - 1);
+      for (const char* extension : {".mp3", ".wav", ".ogg"}) {
+        if (text.size() > 4 && text.ends_with(extension)) {
+          names.push_back(text);
+        }
+      }
+      open = line.find('"', close + 1);
+    }
+  }
+  return names;
+}
+
 // Every sound file name written in the game's own code, with where it first appears.
 std::map<std::string, std::string> soundsInCode() {
-  const std::regex literal(R"re("([^"\n]+\.(mp3|wav|ogg))")re");
   std::map<std::string, std::string> names;
   for (const char* folder : {"app", "bridge", "platform", "screens", "gameplay"}) {
     for (const auto& entry : std::filesystem::recursive_directory_iterator(kRoot / folder)) {
@@ -25,9 +45,8 @@ std::map<std::string, std::string> soundsInCode() {
       std::ifstream in(entry.path());
       std::stringstream text;
       text << in.rdbuf();
-      const std::string code = text.str();
-      for (std::sregex_iterator it(code.begin(), code.end(), literal), end; it != end; ++it) {
-        names.emplace((*it)[1], std::filesystem::relative(entry.path(), kRoot).string());
+      for (const std::string& name : soundLiterals(text.str())) {
+        names.emplace(name, std::filesystem::relative(entry.path(), kRoot).string());
       }
     }
   }
