@@ -141,7 +141,7 @@ int main(int argc, char** argv) {
   render::SdlLibraries sdl(0);
   playtest::Options options;
   options.window = {640, 1136};
-  options.assets = DESKTOP_DEFAULT_ASSETS;
+  options.assets = GAME_ASSET_DIR;
   std::ostringstream quiet;
   playtest::Runner runner(options, quiet, std::cerr);
   if (runner.run(playtest::parseScript(kToBusiestScreen)) != 0) {

@@ -441,7 +441,7 @@ int runDesktop(const std::vector<std::string>& args) {
                      std::to_string(static_cast<int>(desktop.device.width)) + "x" +
                          std::to_string(static_cast<int>(desktop.device.height)),
                      desktop.script.value_or("-")});
-  const playtest::Options options = playtest::parseOptions(runnerArgs, DESKTOP_DEFAULT_ASSETS);
+  const playtest::Options options = playtest::parseOptions(runnerArgs, GAME_ASSET_DIR);
   const bool player = !desktop.script;
   const playtest::ParsedScript script =
       playtest::parseScript(player ? std::string("launch\n") : readFile(*desktop.script));

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <fstream>
+#include <optional>
 
 #include "engine/assets.h"
 
@@ -18,13 +20,52 @@ void Reports::once(const std::string& message) {
 Fonts::Fonts(Reports& reports, std::filesystem::path fallbackDir)
     : reports_(reports), fallbackDir_(std::move(fallbackDir)) {}
 
+namespace {
+
+std::string trimmed(std::string_view text) {
+  const auto first = text.find_first_not_of(" \t\r");
+  if (first == std::string_view::npos) {
+    return {};
+  }
+  const auto last = text.find_last_not_of(" \t\r");
+  return std::string(text.substr(first, last - first + 1));
+}
+
+// The font file the asset folder's map gives for a name, relative to the folder. The map holds
+// lines "NAME = FILE"; '#' starts a comment line.
+std::optional<std::string> mappedFont(const std::string& file) {
+  const auto map = engine::assets().find(std::string(Fonts::kFontMap));
+  if (!map) {
+    return std::nullopt;
+  }
+  std::ifstream in(*map);
+  std::string line;
+  while (std::getline(in, line)) {
+    const auto equals = line.find('=');
+    if (line.starts_with('#') || equals == std::string::npos) {
+      continue;
+    }
+    if (trimmed(std::string_view(line).substr(0, equals)) == file) {
+      return trimmed(std::string_view(line).substr(equals + 1));
+    }
+  }
+  return std::nullopt;
+}
+
+}  // namespace
+
 std::filesystem::path Fonts::pathFor(const std::string& file) const {
   try {
-    if (auto found = engine::assets().find(file)) {
+    const std::string drawn = mappedFont(file).value_or(file);
+    if (auto found = engine::assets().find(drawn)) {
       return *found;
     }
-  } catch (const engine::AssetError&) {
+    if (drawn != file) {
+      reports_.once("font " + file + " is mapped to " + drawn + ", which the asset folder lacks");
+    }
+  } catch (const engine::AssetError& error) {
     // A name the asset folder refuses (absolute, or with "..") falls back like a missing one.
+    reports_.once(error.what());
   }
   std::string lower = file;
   std::transform(lower.begin(), lower.end(), lower.begin(),

@@ -24,12 +24,13 @@ class Reports {
   std::set<std::string, std::less<>> told_;
 };
 
-// TrueType fonts by the file names the game gives, at pixel sizes. A font found in the asset
-// folder is used as it is; any other falls back to DejaVu (its bold face for a name that asks
-// for bold).
+// TrueType fonts by the file names the game gives, at pixel sizes. The asset folder's font map
+// (kFontMap) may name the file drawn for a name; a font found in the asset folder is used as it
+// is; any other falls back to DejaVu (its bold face for a name that asks for bold).
 class Fonts {
  public:
   static constexpr const char* kDefaultFallbackDir = "/usr/share/fonts/truetype/dejavu";
+  static constexpr std::string_view kFontMap = "fonts.txt";
 
   explicit Fonts(Reports& reports, std::filesystem::path fallbackDir = kDefaultFallbackDir);
   // Null when neither the named font nor the fallback opens; that is reported once.

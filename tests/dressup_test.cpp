@@ -18,8 +18,8 @@ class DressUpTest : public GameTest {
  public:
   void SetUp() override {
     GameTest::SetUp();
-    engine::assets().setAssetDir(GAME_ASSETS_DIR);
-    engine::assets().loadCatalog(std::string(GAME_ASSETS_DIR) + "/catalog.txt");
+    engine::assets().setAssetDir(GAME_ASSET_DIR);
+    engine::assets().loadCatalog(std::string(GAME_ASSET_DIR) + "/catalog.txt");
     offerHostMethod(product::kAdBridgeClassPath, "RewardVideoAD", "()V");
     launch();
   }

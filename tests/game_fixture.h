@@ -51,8 +51,8 @@ class GameTest : public ::testing::Test {
     platform::setAnalytics(nullptr);
     resetGameState();
     engine::assets().clear();
-    engine::assets().setAssetDir(GAME_ASSETS_DIR);
-    engine::assets().loadCatalog(std::filesystem::path(GAME_ASSETS_DIR) / "catalog.txt");
+    engine::assets().setAssetDir(GAME_ASSET_DIR);
+    engine::assets().loadCatalog(std::filesystem::path(GAME_ASSET_DIR) / "catalog.txt");
   }
 
   void TearDown() override {

@@ -113,8 +113,8 @@ class Run {
     const auto now = engine::parseLocalDateTime(kLaunchTime);
     engine::setWallClock(std::make_unique<engine::VirtualWallClock>(now.value_or(0)));
     engine::seedRandom(options.seed);
-    engine::assets().setAssetDir(MONKEY_ASSETS);
-    if (const fs::path catalog = fs::path(MONKEY_ASSETS) / "catalog.txt"; fs::exists(catalog))
+    engine::assets().setAssetDir(GAME_ASSET_DIR);
+    if (const fs::path catalog = fs::path(GAME_ASSET_DIR) / "catalog.txt"; fs::exists(catalog))
       engine::assets().loadCatalog(catalog);
     director().setView(std::make_unique<engine::View>("monkey", options.window));
     engine::setSettings(engine::SettingsStore::open(storeFile_));

@@ -34,7 +34,7 @@ std::string readScript(const std::string& path) {
 int main(int argc, char** argv) {
   try {
     playtest::Options options =
-        playtest::parseOptions({argv + 1, argv + argc}, PLAYTEST_DEFAULT_ASSETS);
+        playtest::parseOptions({argv + 1, argv + argc}, GAME_ASSET_DIR);
     options.hostClassPath = PLAYTEST_HOST_CLASSPATH;
     switch (options.mode) {
       case playtest::Mode::kHelp:
@@ -55,7 +55,7 @@ int main(int argc, char** argv) {
     std::optional<playtest::Screenshots> screenshots;
     runner.setScreenshotter([&](const std::filesystem::path& file) {
       if (!screenshots) {
-        screenshots.emplace(options.window, std::cerr);
+        screenshots.emplace(options.window, std::cerr, options.requireArt);
       }
       screenshots->take(runner, file);
     });

@@ -182,7 +182,7 @@ int runInChild(const std::string& text) {
   if (pid == 0) {
     int code = 20;
     try {
-      const Options options = parseOptions({"-"}, PLAYTEST_DEFAULT_ASSETS);
+      const Options options = parseOptions({"-"}, GAME_ASSET_DIR);
       const ParsedScript script = parseScript(text);
       std::ostringstream out;
       std::ostringstream err;

@@ -1,0 +1,257 @@
+#!/usr/bin/env python3
+"""Builds the game's pictures: every catalog picture from its source, into one asset folder.
+
+    python3 art/build.py --catalog assets/catalog.txt --out BUILD/assets --work BUILD/art
+    python3 art/build.py --catalog assets/catalog.txt --check [--code FOLDER...]
+
+Where a picture comes from, first match wins:
+  1. art/overrides/NAME.png   an artist's finished picture, copied as it is;
+  2. art/overrides/NAME.svg   an artist's drawing;
+  3. art/svg/NAME.svg         a drawing of the project's own;
+  4. art/pictures/*.py        a function or family drawing it from the palette and the shape kit.
+SVG files may name palette colours as {{pink}}, {{pink:outline}} or {{pink:light}}.
+
+Every drawing is written to WORK/svg/NAME.svg and rasterised with rsvg-convert at the catalog
+size. A picture is rasterised again only when its drawing, its size or the rasteriser changed
+(WORK/manifest.json keeps a digest of each), so a second build after a small edit is quick; the
+same sources give byte-identical PNGs. The folder also gets the catalog and the font map, with
+the fonts it names copied in, so it is a whole asset folder for the game.
+"""
+
+import argparse
+import hashlib
+import importlib
+import json
+import os
+import pkgutil
+import re
+import shutil
+import subprocess
+import sys
+import time
+from concurrent.futures import ThreadPoolExecutor
+from pathlib import Path
+
+ART = Path(__file__).resolve().parent
+sys.path.insert(0, str(ART))
+
+from artkit import P, light, outline, registry  # noqa: E402
+import pictures  # noqa: E402
+
+FONT_MAP = "fonts.txt"
+
+
+def read_catalog(path):
+    """(name, width, height) for each picture; a name may hold blanks, the size is last."""
+    entries = []
+    for number, raw in enumerate(Path(path).read_text().splitlines(), 1):
+        line = raw.strip()
+        if not line or line.startswith("#"):
+            continue
+        fields = line.rsplit(None, 2)
+        if len(fields) != 3 or not fields[1].isdigit() or not fields[2].isdigit():
+            raise SystemExit(f"{path}:{number}: expected 'FILE WIDTH HEIGHT', got '{raw}'")
+        entries.append((fields[0], int(fields[1]), int(fields[2])))
+    return entries
+
+
+def load_drawers():
+    for module in pkgutil.iter_modules(pictures.__path__):
+        importlib.import_module(f"pictures.{module.name}")
+
+
+_PALETTE_REF = re.compile(r"\{\{([a-z]+)(?::(outline|light))?\}\}")
+
+
+def expand_palette(svg, origin):
+    def colour(match):
+        name, shade = match.group(1), match.group(2)
+        try:
+            fill = P[name]
+        except AttributeError as error:
+            raise SystemExit(f"{origin}: {error}") from None
+        return {None: fill, "outline": outline(fill), "light": light(fill)}[shade]
+
+    return _PALETTE_REF.sub(colour, svg)
+
+
+def source_of(name, width, height):
+    """('png', path) or ('svg', text) for a picture, or None when nothing draws it."""
+    stem = name[:-4] if name.endswith(".png") else name
+    override_png = ART / "overrides" / f"{stem}.png"
+    if override_png.is_file():
+        return "png", override_png
+    for folder in (ART / "overrides", ART / "svg"):
+        drawn = folder / f"{stem}.svg"
+        if drawn.is_file():
+            return "svg", expand_palette(drawn.read_text(), drawn)
+    if name in registry.names():
+        return "svg", registry.document(name, width, height)
+    return None
+
+
+def rasteriser_version():
+    out = subprocess.run(["rsvg-convert", "--version"], capture_output=True, text=True, check=True)
+    return out.stdout.strip()
+
+
+def write_if_changed(path, data):
+    if path.exists() and path.read_bytes() == data:
+        return
+    path.parent.mkdir(parents=True, exist_ok=True)
+    tmp = path.with_name(path.name + ".tmp")
+    tmp.write_bytes(data)
+    os.replace(tmp, path)
+
+
+def rasterise(svg_path, png_path, width, height):
+    tmp = png_path.with_name(png_path.name + ".tmp")
+    result = subprocess.run(
+        ["rsvg-convert", "-w", str(width), "-h", str(height), "-o", str(tmp), str(svg_path)],
+        capture_output=True, text=True)
+    if result.returncode != 0:
+        tmp.unlink(missing_ok=True)
+        return f"{png_path.name}: rsvg-convert failed: {result.stderr.strip()}"
+    os.replace(tmp, png_path)
+    return None
+
+
+def read_font_map(path):
+    """(name the game asks for, font file) pairs from lines 'NAME = FILE'."""
+    pairs = []
+    for number, raw in enumerate(path.read_text().splitlines(), 1):
+        line = raw.strip()
+        if not line or line.startswith("#"):
+            continue
+        name, sep, file = (part.strip() for part in line.partition("="))
+        if not sep or not name or not file:
+            raise SystemExit(f"{path}:{number}: expected 'NAME = FONT FILE', got '{raw}'")
+        pairs.append((name, Path(file)))
+    return pairs
+
+
+def install_fonts(out):
+    """Copies the fonts the map names into OUT/fonts and writes the map the game reads."""
+    lines = ["# The game's font names and the font files drawn for them (built from art/fonts.txt)."]
+    kept = set()
+    for name, file in read_font_map(ART / FONT_MAP):
+        if not file.is_file():
+            raise SystemExit(f"{ART / FONT_MAP}: {file} for {name} is not installed")
+        target = out / "fonts" / file.name
+        write_if_changed(target, file.read_bytes())
+        kept.add(target.name)
+        lines.append(f"{name} = fonts/{file.name}")
+    for stale in (out / "fonts").iterdir():
+        if stale.name not in kept:
+            stale.unlink()
+    write_if_changed(out / FONT_MAP, ("\n".join(lines) + "\n").encode())
+
+
+def build(catalog, out, work, jobs):
+    started = time.monotonic()
+    entries = read_catalog(catalog)
+    manifest_path = work / "manifest.json"
+    try:
+        manifest = json.loads(manifest_path.read_text())
+    except (OSError, ValueError):
+        manifest = {}
+    version = rasteriser_version()
+    out.mkdir(parents=True, exist_ok=True)
+    (work / "svg").mkdir(parents=True, exist_ok=True)
+
+    todo, missing, built = [], [], {}
+    for name, width, height in entries:
+        source = source_of(name, width, height)
+        if source is None:
+            missing.append(name)
+            continue
+        kind, value = source
+        png = out / name
+        if kind == "png":
+            data = value.read_bytes()
+            digest = hashlib.sha256(b"png\0" + data).hexdigest()
+            if manifest.get(name) != digest or not png.exists():
+                write_if_changed(png, data)
+        else:
+            data = value.encode()
+            svg_path = work / "svg" / (name[:-4] + ".svg")
+            write_if_changed(svg_path, data)
+            digest = hashlib.sha256(
+                f"{version}\0{width}x{height}\0".encode() + data).hexdigest()
+            if manifest.get(name) != digest or not png.exists():
+                todo.append((svg_path, png, width, height))
+        built[name] = digest
+
+    with ThreadPoolExecutor(max_workers=jobs) as pool:
+        errors = [e for e in pool.map(lambda job: rasterise(*job), todo) if e]
+    for error in errors:
+        print(error, file=sys.stderr)
+    failed = {Path(e.split(":", 1)[0]).name for e in errors}
+    for name in failed:
+        built.pop(name, None)
+
+    # A picture whose source went away leaves the folder with it.
+    for name in set(manifest) - set(built):
+        (out / name).unlink(missing_ok=True)
+    write_if_changed(manifest_path, (json.dumps(built, indent=0, sort_keys=True) + "\n").encode())
+    write_if_changed(out / "catalog.txt", Path(catalog).read_bytes())
+    install_fonts(out)
+
+    print(f"art: {len(built)} pictures ({len(todo)} rasterised) in "
+          f"{time.monotonic() - started:.1f} s; {len(missing)} without a source")
+    return 1 if errors else 0
+
+
+_PICTURE_LITERAL = re.compile(r'"([^"\\]+\.png)"')
+
+
+def pictures_named_in(folders):
+    """Each picture name the code spells, with the file that spells it; "%d" is any number."""
+    named = {}
+    for folder in folders:
+        for path in sorted(Path(folder).rglob("*")):
+            if path.suffix in (".cpp", ".h") and "tests" not in path.parts:
+                for name in _PICTURE_LITERAL.findall(path.read_text(errors="replace")):
+                    named.setdefault(name, path)
+    return named
+
+
+def check(catalog, code_folders):
+    """Lists the pictures the catalog or the code names that nothing draws; fails on one."""
+    entries = read_catalog(catalog)
+    drawn = {name for name, w, h in entries if source_of(name, w, h) is not None}
+    missing = sorted({name for name, _, _ in entries} - drawn)
+    for name in missing:
+        print(f"no source draws {name}")
+    unmatched = []
+    for name, where in sorted(pictures_named_in(code_folders).items()):
+        pattern = re.compile(re.escape(name).replace("%d", "[0-9]+") + "$")
+        if not any(pattern.match(picture) for picture in drawn):
+            unmatched.append(name)
+            print(f"{where}: names {name}, which no source draws")
+    print(f"{len(missing)} of {len(entries)} catalog pictures have no source; "
+          f"{len(unmatched)} names in the code match no drawn picture")
+    return 1 if missing or unmatched else 0
+
+
+def main():
+    parser = argparse.ArgumentParser(description="Builds the game's pictures from art/.")
+    parser.add_argument("--catalog", required=True, type=Path)
+    parser.add_argument("--out", type=Path, help="the asset folder to fill")
+    parser.add_argument("--work", type=Path, help="where the drawings and the manifest are kept")
+    parser.add_argument("--jobs", type=int, default=os.cpu_count() or 2)
+    parser.add_argument("--check", action="store_true",
+                        help="only list the pictures no source draws (exit 1 when any)")
+    parser.add_argument("--code", type=Path, nargs="*", default=[],
+                        help="with --check: source folders whose picture names must be drawn too")
+    args = parser.parse_args()
+    load_drawers()
+    if args.check:
+        return check(args.catalog, args.code)
+    if not args.out or not args.work:
+        parser.error("--out and --work are needed to build")
+    return build(args.catalog, args.out, args.work, args.jobs)
+
+
+if __name__ == "__main__":
+    sys.exit(main())
