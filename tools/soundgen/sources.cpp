@@ -246,6 +246,9 @@ std::vector<Sound> parseSounds(const std::string& text, const std::string& origi
       continue;
     }
     if ((w[0] == "effect" || w[0] == "music") && w.size() == 2) {
+      if (w[1].empty() || w[1].starts_with('.') || w[1].find('/') != std::string::npos) {
+        throw SourceError(where + ": \"" + w[1] + "\" is not a file name for the asset folder");
+      }
       Sound sound{w[1], "", where, Effect{}};
       if (w[0] == "music") {
         sound.body = Music{};

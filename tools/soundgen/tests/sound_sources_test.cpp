@@ -132,6 +132,8 @@ TEST(SoundSources, MalformedLinesAreNamedWithTheirLine) {
     const char* message;
   } cases[] = {
       {"sine pitch 440\n", "test.txt:1: a sound starts with"},
+      {"effect \"../x.mp3\"\n", "\"../x.mp3\" is not a file name for the asset folder"},
+      {"music \"sub/x.mp3\"\n", "\"sub/x.mp3\" is not a file name"},
       {"effect \"x.mp3\"\n  hum pitch 440\n", "test.txt:2: unknown wave \"hum\""},
       {"effect \"x.mp3\"\n  sine pitch H4\n", "test.txt:2: \"H4\" is not a number"},
       {"effect \"x.mp3\"\n  sine pitch 20000\n", "outside 0..15000 Hz"},
