@@ -1,6 +1,7 @@
 #include "synth.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstdint>
 #include <numbers>
@@ -148,6 +149,11 @@ class Voice {
     }
     const double value = wave(hz, t, n);
     phase_ = std::fmod(phase_ + kTwoPi * hz / kSampleRate, kTwoPi);
+    // Each inharmonic partial turns on its own: a multiple of the wrapped phase would jump.
+    for (std::size_t k = 0; k < std::size(kBellRatios); ++k) {
+      bellPhases_[k] =
+          std::fmod(bellPhases_[k] + kTwoPi * hz * kBellRatios[k] / kSampleRate, kTwoPi);
+    }
     return value * envelope(layer_, t) * strike_.gain;
   }
 
@@ -163,7 +169,7 @@ class Voice {
         for (std::size_t k = 0; k < std::size(kBellRatios); ++k) {
           if (hz * kBellRatios[k] < kTopHz) {
             sum += kBellLevels[k] * std::exp(-t * static_cast<double>(k) * 2.5) *
-                   std::sin(phase_ * kBellRatios[k]);
+                   std::sin(bellPhases_[k]);
           }
         }
         return sum * 0.6;
@@ -201,6 +207,7 @@ class Voice {
   Biquad band_;
   int harmonics_ = 1;
   double phase_ = 0;
+  std::array<double, std::size(kBellRatios)> bellPhases_{};
 };
 
 // Adds the strike into `out`; a loop wraps what runs past its end onto its start.

@@ -4,6 +4,8 @@
 
 #include <cmath>
 
+#include "spectrum.h"
+
 namespace soundgen {
 namespace {
 
@@ -38,6 +40,21 @@ TEST(Synth, TheSameSourceGivesTheSameSamplesAndTheNameSeedsTheRandomParts) {
   const auto first = render(only(std::string("effect \"a.wav\"\n") + crowd));
   EXPECT_EQ(first, render(only(std::string("effect \"a.wav\"\n") + crowd)));
   EXPECT_NE(first, render(only(std::string("effect \"b.wav\"\n") + crowd)));
+}
+
+// Each wave at 220 Hz holds its energy at its partials: a jump in a partial's phase would spread
+// it over the whole band.
+TEST(Synth, WavesHaveNothingAboveTheirHighestPartial) {
+  const struct {
+    const char* wave;
+    double highestHz;
+  } cases[] = {{"sine", 220},     {"triangle", 16 * 220}, {"square", 16 * 220},
+               {"saw", 16 * 220}, {"pluck", 16 * 220},    {"bell", 8.93 * 220}};
+  for (const auto& c : cases) {
+    const auto samples =
+        render(only(std::string("effect \"x.wav\"\n  ") + c.wave + " pitch 220 for 0.5 ring 4\n"));
+    EXPECT_LT(energyAboveDb(samples, c.highestHz * 1.5), -50.0) << c.wave;
+  }
 }
 
 TEST(Synth, ALoopsTailRunsOnIntoItsStart) {
