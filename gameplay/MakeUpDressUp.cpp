@@ -200,3 +200,8 @@ void MakeUpDressUp::View::setBattleSubmitPressed(bool pressed) const {
 void MakeUpDressUp::View::setCompareIndex(int index) const {
   screen_->reveal_.compareIndex = index;
 }
+
+void MakeUpDressUp::View::setClockTime(int minutes, int seconds) const {
+  screen_->clock_.timerMinutes = minutes;
+  screen_->clock_.timerSeconds = seconds;
+}

@@ -279,6 +279,8 @@ class MakeUpDressUp : public engine::Layer, public BannerlyRewardListener {
     void setBattleSubmitPressed(bool pressed) const;
     // The reveal's next comparison.
     void setCompareIndex(int index) const;
+    // The time left on the battle clock, as a reward video leaves it.
+    void setClockTime(int minutes, int seconds) const;
 
    private:
     MakeUpDressUp* screen_;

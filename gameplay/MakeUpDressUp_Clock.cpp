@@ -137,6 +137,11 @@ bool MakeUpDressUp::isOpponentDone() const {
 
 void MakeUpDressUp::StartTimer() {
   using namespace engine;
+  // Expired is final: a tick asked for later (waiting for the opponent, say) leaves 00::00 as it
+  // is. Only a reward video that puts time on the clock brings it back.
+  if (clock_.timerMinutes == 0 && clock_.timerSeconds == 0) {
+    return;
+  }
   --clock_.timerSeconds;
   if (clock_.timerSeconds == 0) {
     if (clock_.timerMinutes == 0) {

@@ -47,7 +47,7 @@ constexpr EntryPoint kRewardEntryPoints[] = {
 
 }  // namespace
 
-SimHost::SimHost() : hostLogStart_(engine::hostCalls().log().size()) {
+SimHost::SimHost() {
   for (std::size_t i = 0; i < std::size(kHostMethods); ++i) {
     registerMethod(i);
   }
@@ -62,7 +62,9 @@ SimHost::~SimHost() {
 void SimHost::registerMethod(std::size_t index) {
   const HostMethod& entry = kHostMethods[index];
   engine::hostCalls().registerMethod(
-      idOf(entry), [this, answer = answerOf(entry)](const std::vector<engine::HostArg>&) {
+      idOf(entry), [this, name = entry.name,
+                    answer = answerOf(entry)](const std::vector<engine::HostArg>& args) {
+        record(std::string(name) + "(" + engine::formatHostArgs(args) + ")");
         switch (answer) {
           case Answer::kOpenMode:
             return engine::HostResult{std::int32_t{openMode_}};
@@ -132,15 +134,6 @@ void SimHost::setGameSound(bool on) {
   } else {
     Java_org_stylegame_app_AppActivity_soundOff();
   }
-}
-
-std::vector<std::string> SimHost::hostCalls() const {
-  const std::vector<engine::HostCalls::Call> log = engine::hostCalls().log();
-  std::vector<std::string> calls;
-  for (std::size_t i = hostLogStart_; i < log.size(); ++i) {
-    calls.push_back(log[i].method.name + "(" + engine::formatHostArgs(log[i].args) + ")");
-  }
-  return calls;
 }
 
 }  // namespace simhost

@@ -214,6 +214,28 @@ TEST_F(BattleScreenTest, RestyleGivesAFreshClockAndSubmitAnywayWaitsForTheOppone
   EXPECT_EQ(s.clock().clockLabel->text(), stoppedAt) << "the clock stops when the opponent enters";
 }
 
+TEST_F(BattleScreenTest, AnExpiredClockStaysAtZeroWhileTheBattleViewWaitsForTheOpponent) {
+  const auto s = openBattle();
+  runToFirstTick(s);
+  // A reward earned before the bell leaves 00::20, so the opponent is still styling at time-up.
+  s.setClockTime(0, 20);
+  s.setDressApplied(3, true);
+  runFor(22.5);  // time-up and the popup's entrance
+  ASSERT_TRUE(s.clock().isTimesUpPopupOpen);
+  automation_.tap(*s.clock().timesUpPopup.button);
+  runUntil([&] { return s.opponent().isOpponentStylingPopupOpen; }, 5);
+  runFor(1);
+  automation_.tap(*s.opponent().submitAnywayButton);
+  runUntil([&] { return s.opponent().isWaitingForOpponent; }, 3);
+  for (int second = 1; second <= 8; ++second) {
+    runFor(1);
+    EXPECT_EQ(s.clock().clockLabel->text(), "00::00") << second << " s into the wait";
+    EXPECT_EQ(s.opponent().opponentClockLabel->text(), "00::00") << second << " s into the wait";
+  }
+  EXPECT_FALSE(s.screen().isScheduled("StartTimer"));
+  EXPECT_FALSE(s.clock().isTimesUpPopupOpen) << "time-up comes once";
+}
+
 // --- The opponent ---
 
 TEST_F(BattleScreenTest, OpponentLookKeepsItsBaseLayersAndItsOutfitRule) {
