@@ -75,7 +75,7 @@ def body_to_layer(key):
 
 class L:
     head_top = 8
-    face_cx = 512
+    face_cx = 420          # the face sits left of the picture's centre, clear of the side panels
     eye_y = 138
     eye_dx = 58            # from the face's centre line to each eye
     eye_rx, eye_ry = 30, 34
@@ -88,30 +88,31 @@ class L:
     face_rx = 124          # half the face's width at the cheeks
     ear_y = 170
     ear_dx = 124
-    neck_x = 516
+    neck_x = 424
     neck_top, neck_base = 270, 372
     neck_half = 34
     shoulder_y = 408
-    shoulder_l, shoulder_r = (356, 420), (676, 420)   # the shoulder joints
+    shoulder_l, shoulder_r = (264, 420), (584, 420)   # the shoulder joints
     bust_y = 560
-    chest_x = 530
+    chest_x = 438
     waist_y = 800
-    waist_l, waist_r = 462, 630
+    waist_l, waist_r = 370, 538
     hip_y = 990
-    hip_l, hip_r = 404, 706
+    hip_l, hip_r = 312, 614
     crotch_y = 1130
     knee_y = 1670
     ankle_y = 2205
     sole_y = 2375
-    # Limbs as joint chains (x, y): viewer's left arm is raised with the hand by the shoulder.
-    arm_l = [(372, 440), (214, 690), (186, 500)]
-    hand_l = (184, 468)
-    arm_r = [(662, 440), (792, 712), (892, 930)]
-    hand_r = (904, 962)
-    leg_l = [(484, 1030), (508, 1670), (530, 2205)]
-    leg_r = [(628, 1030), (616, 1670), (620, 2205)]
-    foot_l = (516, 2300)
-    foot_r = (632, 2300)
+    # Limbs as joint chains (x, y): viewer's left arm is raised with the hand by the shoulder,
+    # the other reaches out and down to hold what the carried items need a hand for.
+    arm_l = [(280, 440), (144, 696), (136, 500)]
+    hand_l = (134, 468)
+    arm_r = [(570, 440), (734, 706), (886, 930)]
+    hand_r = (898, 962)
+    leg_l = [(392, 1030), (416, 1670), (438, 2205)]
+    leg_r = [(536, 1030), (524, 1670), (528, 2205)]
+    foot_l = (424, 2300)
+    foot_r = (540, 2300)
     # Widths of the limbs along their chains.
     arm_w = (84, 58, 44)
     leg_w = (150, 96, 56)
@@ -357,8 +358,8 @@ def body(pid="b", bare=False):
 
 # --- Measures of the body at a height, for garments that follow it ---
 
-_TORSO = [(408, 420, 612), (440, 372, 660), (500, 392, 642), (560, 398, 638), (680, 430, 632),
-          (800, 462, 630), (900, 430, 672), (990, 404, 706), (1130, 430, 690)]
+_TORSO = [(408, 328, 520), (440, 280, 568), (500, 300, 550), (560, 306, 546), (680, 338, 540),
+          (800, 370, 538), (900, 338, 580), (990, 312, 614), (1130, 338, 598)]
 
 
 def torso_at(y):

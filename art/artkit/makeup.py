@@ -58,6 +58,11 @@ def back_hair(k, pid):
     edge = outline(colour)
     cx, cy = L.face_cx, L.eye_y
     parts = []
+    if k == 0:
+        # The start look's back hair stays inside any hairstyle's outline, so it never shows a
+        # second colour behind a hair colour the player picked.
+        return kit.path(f"M{cx - 140} {L.chin_y} C{cx - 160} {cy - 120} {cx - 110} {L.head_top - 20} {cx} {L.head_top - 18} "
+                        f"C{cx + 110} {L.head_top - 20} {cx + 160} {cy - 120} {cx + 140} {L.chin_y} Z", colour, stroke=edge, width=8)
     if shape in ("bob", "wavy"):
         w = 168 if shape == "bob" else 190
         bottom = 330 if shape == "bob" else 345
@@ -163,14 +168,14 @@ def hairstyle(k, pid):
         bottom = 640
     else:
         bottom = L.chin_y - 10
-    outer = (f"M{cx - side} {bottom} C{cx - side - 20} {L.eye_y - 60} {cx - 150} {top} {cx} {top} "
-             f"C{cx + 150} {top} {cx + side + 20} {L.eye_y - 60} {cx + side} {bottom} ")
+    inner = L.face_rx - 4
+    d = (f"M{cx - side} {bottom} C{cx - side - 20} {L.eye_y - 60} {cx - 150} {top} {cx} {top} "
+         f"C{cx + 150} {top} {cx + side + 20} {L.eye_y - 60} {cx + side} {bottom} ")
     if shape == "wavy":
-        outer += f"Q{cx + side + 30} {bottom + 30} {cx + side - 60} {bottom + 10} "
-    outer += (f"L{cx + L.face_rx - 30} {min(bottom, L.chin_y + 40)} L{cx - L.face_rx + 30} {min(bottom, L.chin_y + 40)} "
-              f"L{cx - side + 60} {bottom + (10 if shape == 'wavy' else 0)} Z")
-    parts = [f'<path d="{outer} {_face_window()}" fill="{colour}" fill-rule="evenodd" stroke="{edge}" stroke-width="8" '
-             f'stroke-linejoin="round"/>']
+        d += f"Q{cx + side + 30} {bottom + 30} {cx + side - 40} {bottom + 10} "
+    d += (f"L{cx + inner} {bottom} L{cx + inner} {L.brow_y + 10} Q{cx + 60} {L.brow_y - 14} {cx} {L.brow_y - 6} "
+          f"Q{cx - 60} {L.brow_y - 14} {cx - inner} {L.brow_y + 10} L{cx - inner} {bottom} Z")
+    parts = [kit.path(d, colour, stroke=edge, width=8)]
     if shape in ("long", "wavy"):
         # Long locks fall in front of the shoulders to the chest.
         for s in (-1, 1):
@@ -199,7 +204,7 @@ def hairstyle(k, pid):
     parts.append(kit.path(fringe, colour, stroke=edge, width=7))
     parts.append(line(f"M{cx - 110} {L.head_top + 30} Q{cx - 40} {L.head_top - 6} {cx + 40} {L.head_top + 6}", light(colour, 0.4), 12, 0.8))
     if f >= 3:
-        parts.append(sparkles((cx - side, top + 20, 2 * side, 140), 5, pid))
+        parts.append(sparkles((cx - side, top + 10, 2 * side, L.brow_y - top - 50), 5, pid))
     return "".join(parts)
 
 
@@ -220,14 +225,12 @@ def front_hair(k, pid):
     elif f == 2:
         parts.append(bow(x, y, 44, accent if accent != P.white else P.pink))
     else:
-        pts = []
-        for i in range(7):
-            a = math.pi * (1.15 + 0.7 * i / 6)
-            r = 150 if i % 2 == 0 else 110
-            pts.append((cx + r * math.cos(a) * 0.9, L.head_top + 150 + r * math.sin(a)))
-        parts.append(kit.polygon([(cx - 96, L.head_top + 40)] + pts + [(cx + 96, L.head_top + 40)], P.gold,
-                                 stroke=outline(P.gold), width=6))
-        parts.append(gem(cx, L.head_top - 10, 14, accent if accent != P.white else P.sky))
+        # A small crown set on the crown of the head.
+        bx, by = cx + 40, L.head_top - 18
+        pts = [(bx - 70, by + 30), (bx - 76, by - 40), (bx - 36, by - 6), (bx, by - 56), (bx + 36, by - 6),
+               (bx + 76, by - 40), (bx + 70, by + 30)]
+        parts.append(kit.polygon(pts, P.gold, stroke=outline(P.gold), width=6))
+        parts.append(gem(bx, by + 6, 14, accent if accent != P.white else P.sky))
     return "".join(parts)
 
 

@@ -142,7 +142,7 @@ def _bodice_and_skirt(top, hem, hem_half, flare, straps, sleeves, waist_ease=8):
     d = (f"M{bl - e} {top} Q{L.chest_x} {top - 26} {br + e} {top} "
          f"C{br + e + 4} {top + 80} {wr + e} {L.waist_y - 90} {wr + e} {L.waist_y} "
          f"C{hr + hip_out} {L.waist_y + 140 + flare * 60} {hem_r + flare * 30} {hem - 200} {hem_r} {hem} "
-         f"Q{cx} {hem + 40} {hem_l} {hem} "
+         f"Q{cx} {hem + 16} {hem_l} {hem} "
          f"C{hem_l - flare * 30} {hem - 200} {hl - hip_out} {L.waist_y + 140 + flare * 60} {wl - e} {L.waist_y} "
          f"C{wl - e} {L.waist_y - 90} {bl - e - 4} {top + 80} {bl - e} {top} Z")
     shapes = [("path", d)]
@@ -157,9 +157,9 @@ DRESS_SHAPES = [
     # (name, hem y, hem half-width, flare, strapless?, sleeves share)
     ("aline", 1560, 270, 0.6, False, 0.0),
     ("sheath", 1700, 170, 0.0, True, 0.0),
-    ("ball", 2320, 410, 1.6, True, 0.0),
+    ("ball", 2280, 410, 1.6, True, 0.0),
     ("babydoll", 1330, 250, 0.9, False, 0.22),
-    ("mermaid", 2320, 330, 0.3, False, 0.0),
+    ("mermaid", 2280, 330, 0.3, False, 0.0),
 ]
 
 
@@ -186,7 +186,7 @@ def dress(k, pid):
         d = (f"M{torso_at(top)[0] - 8} {top} Q{L.chest_x} {top - 26} {torso_at(top)[1] + 8} {top} "
              f"C{torso_at(top)[1] + 12} {top + 80} {wr + 8} {L.waist_y - 90} {wr + 8} {L.waist_y} "
              f"C{wr + 40} {L.hip_y - 80} {L.hip_r + 14} {L.hip_y} {kr} {L.knee_y - 60} "
-             f"C{kr} {L.knee_y + 200} {hr} {hem - 160} {hr} {hem} Q{cx} {hem + 40} {hl} {hem} "
+             f"C{kr} {L.knee_y + 200} {hr} {hem - 160} {hr} {hem} Q{cx} {hem + 16} {hl} {hem} "
              f"C{hl} {hem - 160} {kl} {L.knee_y + 200} {kl} {L.knee_y - 60} "
              f"C{L.hip_l - 14} {L.hip_y} {wl - 40} {L.hip_y - 80} {wl - 8} {L.waist_y} "
              f"C{wl - 8} {L.waist_y - 90} {torso_at(top)[0] - 12} {top + 80} {torso_at(top)[0] - 8} {top} Z")
@@ -276,7 +276,7 @@ def top(k, pid):
 BOTTOM_SHAPES = [
     # (name, hem y, hem half-width)
     ("mini", 1250, 230), ("pleated", 1420, 270), ("trousers", 2260, 0), ("midi", 1900, 300),
-    ("shorts", 1180, 0), ("maxi", 2300, 360), ("tutu", 1300, 330), ("jeans", 2230, 0),
+    ("shorts", 1180, 0), ("maxi", 2270, 340), ("tutu", 1300, 290), ("jeans", 2230, 0),
 ]
 
 
@@ -311,7 +311,7 @@ def bottom(k, pid):
         cx = (L.leg_l[1][0] + L.leg_r[1][0]) / 2 + 8
         flare = 1.2 if name in ("tutu", "maxi") else 0.6
         d = (f"M{wl} {top_y} L{wr} {top_y} C{hipr + 40 * flare} {L.waist_y + 120} {cx + half + 20 * flare} {hem - 160} {cx + half} {hem} "
-             f"Q{cx} {hem + 36} {cx - half} {hem} C{cx - half - 20 * flare} {hem - 160} {hipl - 40 * flare} {L.waist_y + 120} {wl} {top_y} Z")
+             f"Q{cx} {hem + 16} {cx - half} {hem} C{cx - half - 20 * flare} {hem - 160} {hipl - 40 * flare} {L.waist_y + 120} {wl} {top_y} Z")
         shapes = [("path", d)]
         if name == "tutu":
             # Layers of net: a second, wider and lighter skirt behind the first.
@@ -525,7 +525,7 @@ def belt(k, pid):
     elif kind == 1:
         parts.append(kit.circle(bx, y + hgt / 2 + 6, 24, second, stroke=outline(second), width=5))
     else:
-        parts.append(bow(wr - 40, y + hgt / 2, 50 + 8 * f, second if second != P.white else light(main, 0.4)))
+        parts.append(bow(wr - 44, y + hgt / 2 - 4, 34 + 3 * f, second if second != P.white else light(main, 0.4)))
     if f >= 1:
         parts.append("".join(kit.circle(wl + 26 + i * (wr - wl - 52) / (4 + 2 * f), y + hgt / 2 + 7, 5 + f, P.white, opacity=0.9)
                              for i in range(5 + 2 * f)))
@@ -546,29 +546,23 @@ def carry(k, pid):
     hx, hy = L.hand_r
     parts = []
     if name == "parasol":
-        tip = (hx + 230, hy - 330)
-        parts.append(line(f"M{hx - 6} {hy + 30} L{tip[0]} {tip[1]}", outline(P.stone), 10))
-        cx, cy = hx + 200, hy - 290
-        canopy = "M" + " L".join(f"{cx + 210 * math.cos(a):.1f} {cy + 0.55 * 210 * math.sin(a) - 20:.1f}"
-                                 for a in [math.pi + i * math.pi / 12 for i in range(13)])
-        scal = "".join(f" Q{cx + 210 * math.cos(math.pi * (1 - (i + 0.5) / 6)):.1f} {cy + 40} "
-                       f"{cx + 210 * math.cos(math.pi * (1 - (i + 1) / 6)):.1f} {cy}" for i in range(6))
-        d = f"M{cx - 210} {cy}" + canopy[canopy.index(" L"):] + " L" + f"{cx + 210} {cy}" + " Z"
-        d = f"M{cx - 210} {cy} Q{cx - 200} {cy - 230} {cx} {cy - 232} Q{cx + 200} {cy - 230} {cx + 210} {cy} "
-        d += "".join(f"Q{cx + 210 - 420 * (i + 0.5) / 6:.1f} {cy + 40} {cx + 210 - 420 * (i + 1) / 6:.1f} {cy} " for i in range(6)) + "Z"
+        cx, cy, rad = hx + 196, hy - 196, 176
+        parts.append(line(f"M{hx - 6} {hy + 30} L{cx} {cy - rad + 8}", outline(P.stone), 10))
+        d = f"M{cx - rad} {cy} Q{cx - rad + 10} {cy - rad} {cx} {cy - rad} Q{cx + rad - 10} {cy - rad} {cx + rad} {cy} "
+        d += "".join(f"Q{cx + rad - 2 * rad * (i + 0.5) / 6:.1f} {cy + 36} {cx + rad - 2 * rad * (i + 1) / 6:.1f} {cy} " for i in range(6)) + "Z"
         parts.append(cloth([("path", d)], main, pid + "p", PATTERNS[k - 1], light(second, 0.2)))
         for i in range(1, 6):
-            x = cx - 210 + 420 * i / 6
-            parts.append(line(f"M{cx} {cy - 228} Q{(x + cx) / 2} {cy - 80} {x} {cy + 6}", outline(main, 0.25), 4))
-        parts.append(kit.circle(cx, cy - 236, 12, P.gold, stroke=outline(P.gold), width=3))
+            x = cx - rad + 2 * rad * i / 6
+            parts.append(line(f"M{cx} {cy - rad + 4} Q{(x + cx) / 2} {cy - 60} {x} {cy + 6}", outline(main, 0.25), 4))
+        parts.append(kit.circle(cx, cy - rad - 4, 12, P.gold, stroke=outline(P.gold), width=3))
         parts.append(line(f"M{hx - 6} {hy + 30} q-30 30 -10 50", outline(P.stone), 10))
         if f >= 1:
-            parts.append(scallops([(cx - 210 + 420 * i / 6, cy + 14) for i in range(7)], 10 + 2 * f, second))
+            parts.append(scallops([(cx - rad + 2 * rad * i / 6, cy + 14) for i in range(7)], 10 + 2 * f, second))
     elif name == "balloons":
         r = rng(pid)
         count = 1 + min(3, f + 1) if k > 1 else 1
         for i in range(count):
-            bx, by = hx + 120 + (i - count / 2) * 90 + r.randint(-10, 10), hy - 330 - (i % 2) * 80
+            bx, by = hx + 150 + (i - count / 2) * 96 + r.randint(-10, 10), hy - 260 - (i % 2) * 30
             colour = [main, second if second != P.white else P.sky, P.lemon, P.mint][i % 4]
             parts.append(line(f"M{hx} {hy} Q{bx - 30} {by + 200} {bx} {by + 96}", outline(P.stone), 3))
             if i == 0 and k % 2 == 0:
@@ -604,7 +598,7 @@ def carry(k, pid):
     if f >= 2 and name not in ("bouquet",):
         parts.append(bow(hx + 10, hy - 20, 22 + 5 * f, second if second != P.white else P.rose))
     if f >= 3:
-        parts.append(sparkles((hx + 20, hy - 560, 420, 400), 8, pid + "s"))
+        parts.append(sparkles((hx + 40, hy - 400, 340, 300), 8, pid + "s"))
     return "".join(parts)
 
 
@@ -615,7 +609,7 @@ def back(k, pid):
     f = fine(k)
     cx, cy = L.chest_x + 8, L.bust_y - 40
     kind = (k - 1) % 3
-    span = 360 + 40 * ((k - 1) // 3 % 3)
+    span = 300 + 30 * ((k - 1) // 3 % 3)
     parts = []
     if kind == 2:
         # A cape hanging from the shoulders.
