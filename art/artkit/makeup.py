@@ -61,8 +61,8 @@ def back_hair(k, pid):
     if k == 0:
         # The start look's back hair stays inside any hairstyle's outline, so it never shows a
         # second colour behind a hair colour the player picked.
-        return kit.path(f"M{cx - 140} {L.chin_y} C{cx - 160} {cy - 120} {cx - 110} {L.head_top - 20} {cx} {L.head_top - 18} "
-                        f"C{cx + 110} {L.head_top - 20} {cx + 160} {cy - 120} {cx + 140} {L.chin_y} Z", colour, stroke=edge, width=8)
+        return kit.path(f"M{cx - 128} {cy + 60} C{cx - 150} {cy - 120} {cx - 110} {L.head_top - 20} {cx} {L.head_top - 18} "
+                        f"C{cx + 110} {L.head_top - 20} {cx + 150} {cy - 120} {cx + 128} {cy + 60} Z", colour, stroke=edge, width=8)
     if shape in ("bob", "wavy"):
         w = 168 if shape == "bob" else 190
         bottom = 330 if shape == "bob" else 345

@@ -7,6 +7,7 @@ the same item again, scaled into its frame, so an item is drawn once whatever sh
 from artkit import P, family, kit, light, outline, picture
 from artkit import figure as fig
 from artkit.dressing import compose, drawing, framed, look
+from artkit.wardrobe import BOTTOM_SHAPES, DRESS_SHAPES
 
 CATEGORIES = range(1, 11)
 TOOLS = range(1, 9)
@@ -72,9 +73,23 @@ def tool_thumb_art(t, k, pid):
     return _head(pid, extra=drawing(f"M{t}", k, pid + "i"))
 
 
+def dress_frame(c, k):
+    """The box a dress item is shown by: long items by their own length, others by their category."""
+    if c == 1:
+        hem = DRESS_SHAPES[(k - 1) % len(DRESS_SHAPES)][1]
+    elif c == 3:
+        hem = BOTTOM_SHAPES[(k - 1) % len(BOTTOM_SHAPES)][1]
+    else:
+        return DRESS_FRAMES[c]
+    top = DRESS_FRAMES[c][1]
+    side = max(300, (hem - top) * 0.5)
+    cx = fig.L.chest_x + 30
+    return (cx - side, top - 20, 2 * side, hem - top + 90)
+
+
 @family("DP_SubThumb_{c}_{k}.png", c=CATEGORIES, k=SLOTS)
 def dress_thumb(w, h, c, k):
-    return _card(w, h, P.paper) + framed(dress_thumb_art(c, k, f"t{c}_{k}"), DRESS_FRAMES[c], w, h, pad=10)
+    return _card(w, h, P.paper) + framed(dress_thumb_art(c, k, f"t{c}_{k}"), dress_frame(c, k), w, h, pad=10)
 
 
 @family("MP_SubThumb_{t}_{k}.png", t=TOOLS, k=SLOTS)
@@ -95,7 +110,9 @@ def remove_thumb(w, h):
 
 
 # The item that stands for each category and tool on its main thumbnail.
-DRESS_ICON = {1: 3, 2: 3, 3: 2, 4: 3, 5: 1, 6: 3, 7: 1, 8: 3, 9: 1, 10: 1}
+DRESS_ICON = {1: 3, 2: 3, 3: 2, 4: 3, 5: 1, 6: 1, 7: 1, 8: 3, 9: 2, 10: 5}
+# Main thumbnails that show their item closer than the item thumbnails do.
+ICON_FRAMES = {9: (940, 580, 320, 420), 10: (84, 60, 760, 900)}
 TOOL_ICON = {1: 6, 2: 2, 3: 3, 4: 2, 5: 3, 6: 5, 7: 2, 8: 3}
 
 
@@ -115,14 +132,18 @@ def _main_thumb(w, h, art, frame, selected):
     return "".join(parts)
 
 
+def icon_frame(c):
+    return ICON_FRAMES.get(c) or dress_frame(c, DRESS_ICON[c])
+
+
 @family("DP_MainThumb_{c}.png", c=CATEGORIES)
 def dress_main_thumb(w, h, c):
-    return _main_thumb(w, h, dress_thumb_art(c, DRESS_ICON[c], f"dm{c}"), DRESS_FRAMES[c], False)
+    return _main_thumb(w, h, dress_thumb_art(c, DRESS_ICON[c], f"dm{c}"), icon_frame(c), False)
 
 
 @family("DP_MainThumb_Select_{c}.png", c=CATEGORIES)
 def dress_main_thumb_selected(w, h, c):
-    return _main_thumb(w, h, dress_thumb_art(c, DRESS_ICON[c], f"ds{c}"), DRESS_FRAMES[c], True)
+    return _main_thumb(w, h, dress_thumb_art(c, DRESS_ICON[c], f"ds{c}"), icon_frame(c), True)
 
 
 @family("MP_MainThumb_{t}.png", t=TOOLS)
