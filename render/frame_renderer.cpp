@@ -4,7 +4,6 @@
 #include <cmath>
 #include <limits>
 #include <numbers>
-#include <utility>
 
 #include "engine/assets.h"
 #include "engine/button.h"
@@ -552,16 +551,6 @@ void FrameRenderer::quad(SDL_Texture* texture, const engine::Affine& toOutput,
   for (int i = 0; i < 4; ++i) {
     const engine::Vec2 at = toOutput.apply(corners[i]);
     vertices[i] = {{at.x, at.y}, color, uvs[i]};
-  }
-  // SDL 2.26's software renderer crashes on textured triangles wound the other way round, which
-  // a mirrored sprite (a negative scale) gives; the same quad wound the usual way looks the same.
-  const float winding = (vertices[1].position.x - vertices[0].position.x) *
-                            (vertices[2].position.y - vertices[1].position.y) -
-                        (vertices[1].position.y - vertices[0].position.y) *
-                            (vertices[2].position.x - vertices[1].position.x);
-  if (winding < 0) {
-    std::swap(vertices[0], vertices[1]);
-    std::swap(vertices[2], vertices[3]);
   }
   const int indices[6] = {0, 1, 2, 0, 2, 3};
   SDL_RenderGeometry(renderer_, texture, vertices, 4, indices, 6);
