@@ -385,6 +385,54 @@ TEST_F(WardrobeFitTest, ShoesShowUnderEveryDressAndBottom) {
   }
 }
 
+// Each garment covers the part of the body it is made for, wherever its ink reaches beyond it:
+// the body's ink in a box (body pixels, y up) must mostly be under every item.
+struct Covers {
+  const char* name;
+  const char* pattern;  // the items, by slot 1..15
+  float left, right;    // the part of the body the item is worn on
+  float from, to;
+  double share;
+};
+constexpr Covers kCovers[] = {
+    {"shoes cover the feet", "DP_UseItmes_4_%d.png", 360, 640, 0, 140, 0.55},
+    {"dresses cover the bust", "DP_UseItmes_1_%d.png", 300, 560, 1700, 1800, 0.9},
+    {"tops cover the bust", "DP_UseItmes_2_%d.png", 300, 560, 1700, 1800, 0.9},
+    {"bottoms cover the hips", "DP_UseItmes_3_%d.png", 300, 640, 1300, 1500, 0.9},
+    {"belts go round the waist", "DP_UseItmes_8_%d.png", 340, 580, 1590, 1610, 0.9},
+    {"hairstyles cover the crown", "MP_UseItmes_6_%d.png", 260, 580, 2330, 2400, 0.9},
+};
+
+TEST_F(WardrobeFitTest, EveryGarmentSitsOnItsPartOfTheBody) {
+  auto& s = screen();
+  const Alpha& body = Alpha::of(this->body().picture());
+  for (const Covers& band : kCovers) {
+    std::vector<Cell> part;
+    for (int j = 0; j < Grid::kHigh; ++j) {
+      for (int i = 0; i < Grid::kWide; ++i) {
+        const engine::Vec2 p = Grid::centre({i, j});
+        if (p.x >= band.left && p.x < band.right && p.y >= band.from && p.y < band.to &&
+            body.at(static_cast<int>(p.x), body.height() - 1 - static_cast<int>(p.y)) >= kInk) {
+          part.push_back({i, j});
+        }
+      }
+    }
+    ASSERT_GT(part.size(), 10u) << band.name;
+    for (int k = 1; k <= 15; ++k) {
+      const std::string picture = printfText(band.pattern, k);
+      const int c = picture[0] == 'D' ? picture[12] - '0' : 0;
+      engine::Sprite& layer = c ? *s.dressLayer[c] : *s.makeupLayer[6];
+      layer.setTexture(picture);
+      const engine::Affine toLocal = inverse(layer.nodeToParentTransform());
+      const Alpha& item = Alpha::of(picture);
+      const auto covered = std::ranges::count_if(
+          part, [&](Cell cell) { return alphaAt(item, toLocal, Grid::centre(cell)) >= kInk; });
+      EXPECT_GE(static_cast<double>(covered) / static_cast<double>(part.size()), band.share)
+          << band.name << ": " << picture;
+    }
+  }
+}
+
 // The face's box on the screen, from the eyes and mouth as the character stands now.
 engine::Rect faceOnScreen(const engine::Node& body, const std::vector<Cell>& cells) {
   const engine::Affine toWorld = body.nodeToWorldTransform();

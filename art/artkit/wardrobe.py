@@ -231,10 +231,12 @@ def top(k, pid):
     wl, wr = torso_at(L.waist_y)
     e = 10
     if name == "cami":
-        d = (f"M{sl + 30} {neck} Q{L.chest_x} {neck - 30} {sr - 30} {neck} "
-             f"C{sr - 20} {L.bust_y + 60} {wr + e} {L.waist_y - 90} {wr + e} {L.waist_y} L{hr + e} {hem} "
+        cl, cr = torso_at(neck)
+        bl, br = torso_at(L.bust_y)
+        d = (f"M{cl - 4} {neck} Q{L.chest_x} {neck - 30} {cr + 4} {neck} "
+             f"C{br + e + 4} {L.bust_y} {wr + e} {L.waist_y - 90} {wr + e} {L.waist_y} L{hr + e} {hem} "
              f"Q{L.chest_x + 10} {hem + 24} {hl - e} {hem} L{wl - e} {L.waist_y} "
-             f"C{wl - e} {L.waist_y - 90} {sl + 20} {L.bust_y + 60} {sl + 30} {neck} Z")
+             f"C{wl - e} {L.waist_y - 90} {bl - e - 4} {L.bust_y} {cl - 4} {neck} Z")
     else:
         d = (f"M{nl} {neck - 30} Q{L.neck_x} {neck + 30} {nr} {neck - 30} "
              f"C{nr + 50} {L.shoulder_y - 2} {sr - 10} {L.shoulder_y} {sr + 10} {L.shoulder_y + 20} "
@@ -252,7 +254,7 @@ def top(k, pid):
                 shapes.append(("ellipse", px, py, 64, 58))
     parts = [cloth(shapes, main, pid + "p", pattern, light(second, 0.2))]
     if name == "cami":
-        for x0, x1 in ((sl + 44, L.neck_x - 70), (sr - 44, L.neck_x + 70)):
+        for x0, x1 in ((cl + 24, L.neck_x - 70), (cr - 24, L.neck_x + 70)):
             parts.append(line(f"M{x0} {neck} L{x1} {L.shoulder_y + 2}", outline(main), 14))
             parts.append(line(f"M{x0} {neck} L{x1} {L.shoulder_y + 2}", main, 7))
     else:
@@ -353,9 +355,12 @@ def shoes(k, pid):
         if name == "sandals":
             g.append(kit.path(f"M{fx - 42} {fy + 36} Q{fx} {fy + 90} {fx + 42} {fy + 36} L{fx + 44} {fy + 50} "
                               f"Q{fx} {fy + 104} {fx - 44} {fy + 50} Z", outline(main, 0.2), stroke=outline(main), width=5))
-            for yy in (fy - 20, fy + 20):
+            for yy in (fy - 20, fy + 14):
                 g.append(line(f"M{fx - 42} {yy} Q{fx} {yy + 18} {fx + 42} {yy}", outline(main), 18))
                 g.append(line(f"M{fx - 42} {yy} Q{fx} {yy + 18} {fx + 42} {yy}", main, 10))
+            # The toe band.
+            g.append(kit.path(f"M{fx - 46} {fy + 30} Q{fx} {fy + 56} {fx + 46} {fy + 30} L{fx + 40} {fy + 62} "
+                              f"Q{fx} {fy + 90} {fx - 40} {fy + 62} Z", main, stroke=outline(main), width=5))
         else:
             g.append(cloth([("path", d)], main, f"{pid}{fx}"))
             sole = P.white if name == "sneakers" else outline(main, 0.3)
