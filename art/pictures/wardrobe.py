@@ -177,10 +177,10 @@ def avatar(w, h, i):
             + f'<g clip-path="url(#{cid})">' + framed(head, (168, -130, 520, 600), w, h) + "</g>")
 
 
-GIRL_LOOKS = {1: dict(C1=3, M6=2, M2=2, M1=1, M5=1, M8=2, C9=1, C5=1, C4=3),
+GIRL_LOOKS = {1: dict(C1=3, M6=2, M2=2, M1=1, M5=1, M8=2, C10=1, C5=1, C4=3),
               2: dict(C2=2, C3=2, M6=4, M2=4, M4=7, M5=3, C6=2, C8=2, C4=2, M7=2)}
 
 
 @family("MS_Girl_{n}.png", n=(1, 2))
 def main_screen_girl(w, h, n):
-    return framed(compose(look(**GIRL_LOOKS[n]), f"ms{n}", with_shadow=True), (-10, -160, 1130, 2570), w, h)
+    return framed(compose(look(**GIRL_LOOKS[n]), f"ms{n}", with_shadow=True), (-20, -160, 1064, 2570), w, h)
