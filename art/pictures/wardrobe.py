@@ -20,7 +20,7 @@ DRESS_FRAMES = {
     9: (884, 569, 500, 900), 10: (4, 37, 1024, 1600),
 }
 TOOL_FRAMES = {1: (288, 60, 264, 150), 2: (188, -170, 470, 560), 3: (288, 40, 264, 150), 4: (288, 60, 264, 150),
-               5: (348, 150, 150, 110), 6: (70, -230, 720, 900), 7: (308, 250, 240, 220), 8: (238, 0, 380, 350)}
+               5: (348, 150, 150, 110), 6: (124, -150, 560, 700), 7: (308, 250, 240, 220), 8: (238, 0, 380, 350)}
 
 
 @family("DP_UseItmes_{c}_{k}.png", c=CATEGORIES, k=SLOTS)
@@ -54,6 +54,14 @@ def _card(w, h, fill):
     return kit.card(2, 2, w - 4, h - 4, fill)
 
 
+def _on_card(w, h, art, pid):
+    """A thumbnail's drawing kept inside its card."""
+    lw = kit.line_width(min(w, h))
+    return (f'<defs><clipPath id="{pid}"><rect x="{kit.num(2 + lw)}" y="{kit.num(2 + lw)}" width="{kit.num(w - 4 - 2 * lw)}" '
+            f'height="{kit.num(h - 4 - 3 * lw)}" rx="{kit.num(w * 0.1)}"/></clipPath></defs>'
+            f'<g clip-path="url(#{pid})">{art}</g>')
+
+
 def _head(pid, hair=0, extra=""):
     """The head and shoulders with the start hair, for showing makeup on."""
     worn = look() if hair == 0 else look(M6=hair, M2=hair)
@@ -61,7 +69,11 @@ def _head(pid, hair=0, extra=""):
 
 
 def dress_thumb_art(c, k, pid):
-    return drawing(f"C{c}", k, pid)
+    art = drawing(f"C{c}", k, pid)
+    if c == 10:
+        # Wings and capes are worn behind the body: a pale figure in front shows which way round.
+        art += kit.group(fig.silhouette(P.lavender), opacity=0.9)
+    return art
 
 
 def tool_thumb_art(t, k, pid):
@@ -89,12 +101,14 @@ def dress_frame(c, k):
 
 @family("DP_SubThumb_{c}_{k}.png", c=CATEGORIES, k=SLOTS)
 def dress_thumb(w, h, c, k):
-    return _card(w, h, P.paper) + framed(dress_thumb_art(c, k, f"t{c}_{k}"), dress_frame(c, k), w, h, pad=10)
+    art = framed(dress_thumb_art(c, k, f"t{c}_{k}"), dress_frame(c, k), w, h, pad=10)
+    return _card(w, h, P.paper) + _on_card(w, h, art, f"tc{c}_{k}")
 
 
 @family("MP_SubThumb_{t}_{k}.png", t=TOOLS, k=SLOTS)
 def tool_thumb(w, h, t, k):
-    return _card(w, h, P.paper) + framed(tool_thumb_art(t, k, f"u{t}_{k}"), TOOL_FRAMES[t], w, h, pad=8)
+    art = framed(tool_thumb_art(t, k, f"u{t}_{k}"), TOOL_FRAMES[t], w, h, pad=8)
+    return _card(w, h, P.paper) + _on_card(w, h, art, f"uc{t}_{k}")
 
 
 @picture("MDSubThumb_0.png")
