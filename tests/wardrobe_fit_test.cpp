@@ -21,47 +21,58 @@
 
 namespace {
 
-// The alpha of a built picture, read once for the whole run.
+// The alpha of a built picture over its whole size, read once for the whole run; a picture cut
+// to its ink is transparent outside the part its PNG covers.
 class Alpha {
  public:
   static const Alpha& of(const std::string& file) {
     static std::map<std::string, Alpha> loaded;
     auto [at, fresh] = loaded.try_emplace(file);
     if (fresh) {
-      at->second.read(std::string(GAME_ASSET_DIR) + "/" + file);
+      at->second.read(file);
     }
     return at->second;
   }
   int width() const { return width_; }
   int height() const { return height_; }
-  // Alpha at a pixel counted from the top-left; 0 outside the picture.
+  // Alpha at a pixel of the whole picture counted from its top-left; 0 outside the picture.
   int at(int x, int y) const {
-    if (x < 0 || y < 0 || x >= width_ || y >= height_) {
+    x -= left_;
+    y -= top_;
+    if (x < 0 || y < 0 || x >= pixelsWide_ || y >= pixelsHigh_) {
       return 0;
     }
-    return alpha_[static_cast<std::size_t>(y) * static_cast<std::size_t>(width_) +
+    return alpha_[static_cast<std::size_t>(y) * static_cast<std::size_t>(pixelsWide_) +
                   static_cast<std::size_t>(x)];
   }
 
  private:
-  void read(const std::string& path) {
+  void read(const std::string& file) {
+    const std::string path = std::string(GAME_ASSET_DIR) + "/" + file;
     using Surface = std::unique_ptr<SDL_Surface, decltype(&SDL_FreeSurface)>;
     Surface raw{IMG_Load(path.c_str()), SDL_FreeSurface};
     ASSERT_NE(raw, nullptr) << path << ": " << IMG_GetError();
     Surface rgba{SDL_ConvertSurfaceFormat(raw.get(), SDL_PIXELFORMAT_RGBA32, 0), SDL_FreeSurface};
     ASSERT_NE(rgba, nullptr) << path;
-    width_ = rgba->w;
-    height_ = rgba->h;
-    alpha_.resize(static_cast<std::size_t>(width_) * static_cast<std::size_t>(height_));
-    for (int y = 0; y < height_; ++y) {
+    const engine::Size size = engine::assets().pictureSize(file);
+    const engine::Rect area = engine::assets().pictureArea(file);
+    width_ = static_cast<int>(size.width);
+    height_ = static_cast<int>(size.height);
+    left_ = static_cast<int>(area.origin.x);
+    top_ = static_cast<int>(size.height - area.maxY());
+    pixelsWide_ = rgba->w;
+    pixelsHigh_ = rgba->h;
+    alpha_.resize(static_cast<std::size_t>(pixelsWide_) * static_cast<std::size_t>(pixelsHigh_));
+    for (int y = 0; y < pixelsHigh_; ++y) {
       const auto* row = static_cast<const std::uint8_t*>(rgba->pixels) + y * rgba->pitch;
-      for (int x = 0; x < width_; ++x) {
-        alpha_[static_cast<std::size_t>(y * width_ + x)] = row[x * 4 + 3];
+      for (int x = 0; x < pixelsWide_; ++x) {
+        alpha_[static_cast<std::size_t>(y * pixelsWide_ + x)] = row[x * 4 + 3];
       }
     }
   }
-  int width_ = 0;
-  int height_ = 0;
+  int width_ = 0, height_ = 0;
+  int left_ = 0, top_ = 0;
+  int pixelsWide_ = 0, pixelsHigh_ = 0;
   std::vector<std::uint8_t> alpha_;
 };
 
