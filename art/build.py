@@ -128,7 +128,11 @@ def rasterise(svg_path, png_path, width, height):
 
 
 def png_alpha_box(path):
-    """(left, top, right, bottom) of the pixels with any alpha in an 8-bit RGBA PNG, or None."""
+    """(left, top, right, bottom) of the pixels with any alpha in an 8-bit RGBA PNG, or None.
+
+    A PNG filter takes each byte from the same channel of the pixel before and of the row above,
+    so the alpha channel is undone on its own, a quarter of the work.
+    """
     data = path.read_bytes()
     width, height = struct.unpack(">II", data[16:24])
     pos, chunks = 8, []
@@ -138,31 +142,34 @@ def png_alpha_box(path):
             chunks.append(data[pos + 8:pos + 8 + size])
         pos += 12 + size
     raw = zlib.decompress(b"".join(chunks))
-    stride = width * 4
-    prev = bytearray(stride)
+    stride = width * 4 + 1
+    prev = [0] * width
     box = None
     for y in range(height):
-        start = y * (stride + 1)
-        kind, line = raw[start], bytearray(raw[start + 1:start + 1 + stride])
-        for i in range(stride):
-            left = line[i - 4] if i >= 4 else 0
-            up = prev[i]
+        kind = raw[y * stride]
+        row = raw[y * stride + 4:(y + 1) * stride:4]
+        alpha = [0] * width
+        left = corner = 0
+        for x in range(width):
+            up = prev[x]
+            value = row[x]
             if kind == 1:
-                line[i] = (line[i] + left) & 255
+                value += left
             elif kind == 2:
-                line[i] = (line[i] + up) & 255
+                value += up
             elif kind == 3:
-                line[i] = (line[i] + (left + up) // 2) & 255
+                value += (left + up) // 2
             elif kind == 4:
-                corner = prev[i - 4] if i >= 4 else 0
                 p = left + up - corner
                 pa, pb, pc = abs(p - left), abs(p - up), abs(p - corner)
-                line[i] = (line[i] + (left if pa <= pb and pa <= pc else up if pb <= pc else corner)) & 255
-        inked = [x for x in range(width) if line[x * 4 + 3]]
+                value += left if pa <= pb and pa <= pc else up if pb <= pc else corner
+            left = alpha[x] = value & 255
+            corner = up
+        inked = [x for x in range(width) if alpha[x]]
         if inked:
             l, r = inked[0], inked[-1]
             box = (l, y, r, y) if box is None else (min(box[0], l), box[1], max(box[2], r), y)
-        prev = line
+        prev = alpha
     return box
 
 

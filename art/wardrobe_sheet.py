@@ -9,6 +9,7 @@ pictures themselves are placed, so the sheets show what the game shows.
 """
 
 import argparse
+import struct
 import subprocess
 import sys
 import tempfile
@@ -29,11 +30,36 @@ def picture_of(key, slot):
     return f"{'MP' if kind == 'M' else 'DP'}_UseItmes_{n}_{slot}.png"
 
 
+class Folder:
+    """The built asset folder: where each picture's PNG sits in its size (trimmed pictures)."""
+
+    def __init__(self, path):
+        self.path = path
+        self.trims = {}
+        table = path / "trimmed.txt"
+        if table.exists():
+            for line in table.read_text().splitlines():
+                if line and not line.startswith("#"):
+                    name, left, top = line.rsplit(None, 2)
+                    self.trims[name] = (int(left), int(top))
+
+    def image(self, name, box):
+        """An <image> of a picture whose whole size fills `box` (x, y, w, h) in body pixels."""
+        x, y, w, h = box
+        if name in self.trims:
+            pw, ph = struct.unpack(">II", (self.path / name).read_bytes()[16:24])
+            full_w, full_h = fig.SIZES[name] if name in fig.SIZES else (w, h)
+            sx, sy = w / full_w, h / full_h
+            left, top = self.trims[name]
+            x, y, w, h = x + left * sx, y + top * sy, pw * sx, ph * sy
+        return (f'<image href="{self.path.name}/{name}" x="{kit.num(x)}" y="{kit.num(y)}" '
+                f'width="{kit.num(w)}" height="{kit.num(h)}"/>')
+
+
 def worn_images(worn, folder):
     """<image> elements of the body and its worn layers, in body pixels, in drawing order."""
     keys = sorted((k for k in ARRIVAL if k in worn), key=lambda k: (Z[k], ARRIVAL.index(k)))
-    place = lambda name, box: (f'<image href="{folder}/{name}" x="{kit.num(box[0])}" y="{kit.num(box[1])}" '
-                               f'width="{kit.num(box[2])}" height="{kit.num(box[3])}"/>')
+    place = folder.image
     out = [place(picture_of(k, worn[k]), fig.layer_box(k)) for k in keys if Z[k] < 0]
     out.append(place("MD_Body.png", (0, 0, fig.BODY_W, fig.BODY_H)))
     out += [place(picture_of(k, worn[k]), fig.layer_box(k)) for k in keys if Z[k] >= 0]
@@ -87,7 +113,7 @@ def main():
     parser.add_argument("--out", type=Path, required=True)
     args = parser.parse_args()
     assets = args.assets.resolve()
-    base, folder = assets.parent, assets.name
+    base, folder = assets.parent, Folder(assets)
     dress_rows = [(c, [look(**{f"C{c}": k}) for k in range(1, 16)]) for c in range(1, 11)]
     w, h, body = sheet(dress_rows, (-40, -260, 1460, 2680), 110, 220, folder, lambda c: f"{c} {DRESS_NAMES[c]}")
     render(args.out.resolve() / "wardrobe_dress.png", w, h, body, base)
