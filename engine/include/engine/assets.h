@@ -24,6 +24,10 @@ class AssetError : public std::runtime_error {
 class Assets {
  public:
   static constexpr const char* kTrimTable = "trimmed.txt";
+  // The largest picture the engine takes, on either side; no picture of the game comes near it.
+  // A PNG whose header declares more is refused by its header alone, before anything allocates
+  // its size: it is sized from the catalog (or the fallback size) as if it were not there.
+  static constexpr int kMaxPictureSide = 8192;
 
   void setAssetDir(std::filesystem::path dir);
   const std::filesystem::path& assetDir() const { return dir_; }
@@ -42,11 +46,15 @@ class Assets {
   void clear();
 
   // Size of a picture; throws AssetError naming the file when neither source knows it or when
-  // its PNG header is broken, unless a fallback size is set.
+  // its PNG header is broken, unless a fallback size is set, and for a refused PNG that neither
+  // the catalog nor the fallback sizes.
   Size pictureSize(const std::string& file) const;
   // The part of a picture its PNG covers, in the picture's own units with y up: the whole of it
   // unless it was trimmed.
   Rect pictureArea(const std::string& file) const;
+  // Why the asset folder's PNG of `file` is not to be decoded (its header declares more than
+  // kMaxPictureSide on a side), naming the file; nothing for any other picture.
+  std::optional<std::string> refusal(const std::string& file) const;
   bool knowsPicture(const std::string& file) const;
   // The full path of an asset file in the asset folder, when it exists there.
   std::optional<std::filesystem::path> find(const std::string& file) const;
