@@ -48,7 +48,7 @@ inline constexpr float kMakeupCharacterScale = 1.3f;
 inline constexpr engine::Vec2 kPreviewCharacterPlace{320, 509};
 // Points of the body picture (1024 x 2400, y up) where the centres of its layers sit, the same
 // on the player's character and the opponent's, so that every layer's picture is drawn once
-// against the body's landmarks (art/artkit/figure.py draws them from this table).
+// against the body's landmarks (art/artkit/figure.py reads this table to draw them).
 inline constexpr engine::Vec2 kShadowPoint{565, 18};
 inline constexpr engine::Vec2 kWhitePartPoint{512, 2300};
 inline constexpr engine::Vec2 kFrontHairPoint{528, 2179};

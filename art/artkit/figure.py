@@ -1,12 +1,13 @@
 """The character's canvas: where each layer sits on the body, and the body's landmarks.
 
 Every layer of the dress-up character is its own picture, placed by the game with its centre at a
-fixed point of the body picture "MD_Body.png" (1024 x 2400). The points below are the game's
-(gameplay/DressUpLayout.h); the sizes come from the catalog. A garment is drawn in the body's own
+fixed point of the body picture "MD_Body.png" (1024 x 2400). The points are read from the game's
+own table (gameplay/DressUpLayout.h); the sizes come from the catalog. A garment is drawn in the body's own
 pixels (x to the right, y down from the body's top edge) against the landmarks, and `in_layer`
 moves the drawing into its picture, so that stacked by the game nothing floats off the body.
 """
 
+import re
 from pathlib import Path
 
 from . import kit
@@ -14,16 +15,36 @@ from .palette import P, light, mix, outline
 
 BODY_W, BODY_H = 1024, 2400
 
-# Layer centres in the body picture, y up from its bottom edge, as the game places them.
-_CENTRES = {
-    "M1": (512, 2270), "M2": (512, 2300), "M3": (512, 2319), "M4": (512, 2313),
-    "M5": (512, 2193), "M6": (528, 2179), "M7": (524, 2046), "M8": (508, 2190),
-    "FH": (528, 2179),
-    "C1": (510, 963), "C2": (544, 1757), "C3": (568, 751), "C4": (583, 121),
-    "C5": (201, 1887), "C6": (137, 1684), "C7": (568, 1878), "C8": (589, 1642),
-    "C9": (1134, 1381), "C10": (516, 1563),
-    "shadow": (565, 18), "white": (512, 2300),
-}
+# The game's table of where each layer's centre sits on the body (y up from its bottom edge),
+# read from the code that places them, so the drawings cannot drift from it.
+_LAYOUT = Path(__file__).resolve().parents[2] / "gameplay" / "DressUpLayout.h"
+
+
+def _points(text, name):
+    body = re.search(name + r"\{\{(.*?)\}\};", text, re.S)
+    if not body:
+        raise ValueError(f"{_LAYOUT}: no table {name}")
+    return [tuple(int(v) for v in pair) for pair in re.findall(r"\{(-?\d+), (-?\d+)\}", body.group(1))]
+
+
+def _point(text, name):
+    found = re.search(name + r"\{(-?\d+), (-?\d+)\};", text)
+    if not found:
+        raise ValueError(f"{_LAYOUT}: no point {name}")
+    return int(found.group(1)), int(found.group(2))
+
+
+def _centres():
+    text = _LAYOUT.read_text()
+    makeup, dress = _points(text, "kMakeupLayerPoints"), _points(text, "kDressLayerPoints")
+    if len(makeup) != 8 or len(dress) != 10:
+        raise ValueError(f"{_LAYOUT}: expected 8 makeup and 10 dress points")
+    return {**{f"M{t}": p for t, p in enumerate(makeup, 1)}, **{f"C{c}": p for c, p in enumerate(dress, 1)},
+            "FH": _point(text, "kFrontHairPoint"), "shadow": _point(text, "kShadowPoint"),
+            "white": _point(text, "kWhitePartPoint")}
+
+
+_CENTRES = _centres()
 # The picture whose catalog size each layer has.
 _SIZED_BY = {
     **{f"M{t}": f"MP_UseItmes_{t}_1.png" for t in range(1, 9)},
