@@ -95,19 +95,22 @@ void MakeUpDressUp::buildCharacter() {
   addSprite(*character_.character, "DP_Char_Shadow.png", kShadowPoint, -1)->setScale(2);
   addSprite(*character_.character, "MD_WhitePart.png", kWhitePartPoint, -1);
   for (int t = 1; t <= kTools; ++t) {
-    character_.makeupLayer[t] = addSprite(
-        *character_.character, printfText("MP_UseItmes_%d_1.png", t), kMakeupLayerPoints[t], makeupLayerZ(t));
+    character_.makeupLayer[t] =
+        addSprite(*character_.character, printfText("MP_UseItmes_%d_1.png", t),
+                  kMakeupLayerPoints[t], makeupLayerZ(t));
     if (hasStartTexture(t)) {
       character_.makeupLayer[t]->setTexture(printfText("MP_UseItmes_%d_0.png", t));
     } else {
       character_.makeupLayer[t]->setVisible(false);
     }
   }
-  character_.frontHair = addSprite(*character_.character, "MP_UseHair_Front_1.png", kFrontHairPoint, 5);
+  character_.frontHair =
+      addSprite(*character_.character, "MP_UseHair_Front_1.png", kFrontHairPoint, 5);
   character_.frontHair->setVisible(false);
   for (int c = 1; c <= kDressCategories; ++c) {
-    character_.dressLayer[c] = addSprite(
-        *character_.character, printfText("DP_UseItmes_%d_1.png", c), kDressLayerPoints[c], kDressLayerZ[c]);
+    character_.dressLayer[c] =
+        addSprite(*character_.character, printfText("DP_UseItmes_%d_1.png", c),
+                  kDressLayerPoints[c], kDressLayerZ[c]);
     character_.dressLayer[c]->setVisible(c == 1 || c == 4);
   }
   character_.dressLayer[1]->setTexture("DP_UseItmes_1_0.png");

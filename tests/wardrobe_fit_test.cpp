@@ -64,9 +64,11 @@ class Alpha {
     pixelsHigh_ = rgba->h;
     alpha_.resize(static_cast<std::size_t>(pixelsWide_) * static_cast<std::size_t>(pixelsHigh_));
     for (int y = 0; y < pixelsHigh_; ++y) {
-      const auto* row = static_cast<const std::uint8_t*>(rgba->pixels) + y * rgba->pitch;
+      const auto* row = static_cast<const std::uint8_t*>(rgba->pixels) +
+                        static_cast<std::ptrdiff_t>(y) * rgba->pitch;
       for (int x = 0; x < pixelsWide_; ++x) {
-        alpha_[static_cast<std::size_t>(y * pixelsWide_ + x)] = row[x * 4 + 3];
+        alpha_[static_cast<std::size_t>(y) * static_cast<std::size_t>(pixelsWide_) +
+               static_cast<std::size_t>(x)] = row[x * 4 + 3];
       }
     }
   }
@@ -83,7 +85,6 @@ constexpr int kInk = 128;
 // since layers stand out of it; a cell is about a screen pixel of the dress-mode character.
 struct Cell {
   int i, j;
-  friend bool operator<(Cell a, Cell b) { return a.j != b.j ? a.j < b.j : a.i < b.i; }
 };
 class Grid {
  public:
