@@ -4,6 +4,9 @@
 #include <cmath>
 #include <optional>
 
+#include <fcntl.h>
+#include <unistd.h>
+
 #include "engine/assets.h"
 
 namespace desktop {
@@ -24,11 +27,46 @@ std::optional<std::filesystem::path> soundFile(const std::string& file) {
 
 }  // namespace
 
-MixerAudio::MixerAudio() {
-  open_ = SDL_InitSubSystem(SDL_INIT_AUDIO) == 0 &&
-          Mix_OpenAudio(MIX_DEFAULT_FREQUENCY, MIX_DEFAULT_FORMAT, 2, 2048) == 0;
+namespace {
+
+// Keeps what the sound libraries write to standard error while looking for a device to
+// themselves: on a machine without one they each say so at length.
+class QuietStandardError {
+ public:
+  QuietStandardError() : saved_(::dup(STDERR_FILENO)) {
+    const int nothing = ::open("/dev/null", O_WRONLY);
+    if (saved_ >= 0 && nothing >= 0) {
+      ::dup2(nothing, STDERR_FILENO);
+    }
+    if (nothing >= 0) {
+      ::close(nothing);
+    }
+  }
+  ~QuietStandardError() {
+    if (saved_ >= 0) {
+      ::dup2(saved_, STDERR_FILENO);
+      ::close(saved_);
+    }
+  }
+  QuietStandardError(const QuietStandardError&) = delete;
+  QuietStandardError& operator=(const QuietStandardError&) = delete;
+
+ private:
+  int saved_;
+};
+
+}  // namespace
+
+MixerAudio::MixerAudio(std::ostream& notes) {
+  {
+    const QuietStandardError quiet;
+    open_ = SDL_InitSubSystem(SDL_INIT_AUDIO) == 0 &&
+            Mix_OpenAudio(MIX_DEFAULT_FREQUENCY, MIX_DEFAULT_FORMAT, 2, 2048) == 0;
+  }
   if (open_) {
     Mix_Init(MIX_INIT_MP3 | MIX_INIT_OGG);
+  } else {
+    notes << "desktop_game: no sound device; the game plays silent\n";
   }
 }
 

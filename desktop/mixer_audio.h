@@ -1,6 +1,7 @@
 #pragma once
 
 #include <map>
+#include <ostream>
 #include <string>
 
 #include "engine/audio.h"
@@ -13,7 +14,8 @@ namespace desktop {
 // no sound device, play silence.
 class MixerAudio : public engine::RecordingAudioEngine {
  public:
-  MixerAudio();
+  // Without a sound device, says so once on `notes` and plays silence.
+  explicit MixerAudio(std::ostream& notes);
   ~MixerAudio() override;
   MixerAudio(const MixerAudio&) = delete;
   MixerAudio& operator=(const MixerAudio&) = delete;

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <sstream>
+
 #include <cstdint>
 #include <cstdlib>
 #include <fstream>
@@ -55,7 +57,8 @@ class MixerAudioTest : public ::testing::Test {
 };
 
 TEST_F(MixerAudioTest, EffectsFollowTheEnginesCallsAndMissingFilesAreSilent) {
-  MixerAudio audio;
+  std::ostringstream notes;
+  MixerAudio audio(notes);
   audio.playEffect("Missing.wav");
   EXPECT_EQ(Mix_Playing(-1), 0);
   audio.playEffect("Tap.wav", true);
@@ -73,7 +76,8 @@ TEST_F(MixerAudioTest, EffectsFollowTheEnginesCallsAndMissingFilesAreSilent) {
 }
 
 TEST_F(MixerAudioTest, MusicFollowsPauseResumeStopAndVolume) {
-  MixerAudio audio;
+  std::ostringstream notes;
+  MixerAudio audio(notes);
   audio.playBackgroundMusic("Tap.wav", true);
   EXPECT_EQ(Mix_PlayingMusic(), 1);
   audio.setBackgroundMusicVolume(0.25f);
