@@ -48,8 +48,8 @@ std::vector<std::string> DevOverlay::lines() const {
       drawn_.empty() ? 0 : 1000 * drawSeconds / static_cast<double>(drawn_.size());
   return {
       format("%.0f fps", static_cast<double>(drawn_.size()) / kSpanSeconds),
-      format("step %.2f ms", stepShown_),
-      format("draw %.2f ms", drawMs),
+      format("step %.3f ms", stepShown_),
+      format("draw %.3f ms", drawMs),
       format("%.0f draw calls", static_cast<double>(counters_.drawCalls)),
       format("textures %.1f MB", static_cast<double>(counters_.textureBytes) / (1024.0 * 1024.0)),
       format("%.0f nodes", static_cast<double>(nodes_)),

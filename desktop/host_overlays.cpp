@@ -202,11 +202,11 @@ void HostOverlays::draw(SDL_Renderer* renderer, render::Fonts& fonts,
         break;
     }
   }
-  const int height = text * 3;
+  const int height = text * 5 / 2;
   int y = screen.y + screen.h - screen.h / 8;
   for (const Toast& toast : toasts_) {
-    drawTextBox(renderer, fonts, {screen.x + screen.w / 6, y, screen.w * 2 / 3, height},
-                {30, 30, 30, 220}, toast.text, text * 3 / 2);
+    drawTextBox(renderer, fonts, {screen.x + screen.w / 5, y, screen.w * 3 / 5, height},
+                {30, 30, 30, 220}, toast.text, text);
     y -= height * 5 / 4;
   }
 }

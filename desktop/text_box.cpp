@@ -21,6 +21,9 @@ render::SurfacePtr renderWrapped(render::Fonts& fonts, const std::string& text, 
   if (font == nullptr) {
     return nullptr;
   }
+#if SDL_TTF_VERSION_ATLEAST(2, 20, 0)
+  TTF_SetFontWrappedAlign(font, TTF_WRAPPED_ALIGN_CENTER);
+#endif
   return render::SurfacePtr(TTF_RenderUTF8_Blended_Wrapped(
       font, text.c_str(), {255, 255, 255, 255}, static_cast<Uint32>(std::max(width, 8))));
 }
