@@ -18,7 +18,6 @@ class DevOverlay {
  public:
   void toggle() { shown_ = !shown_; }
   void setShown(bool shown) { shown_ = shown; }
-  bool isShown() const { return shown_; }
 
   // The engine stepped `frames` frames in `seconds` of real time.
   void stepped(int frames, double seconds);

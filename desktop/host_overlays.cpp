@@ -82,9 +82,10 @@ void HostOverlays::update(double seconds) {
       close();
     }
   } else if (modal_->kind == Kind::kRewardVideo && shown >= kRewardVideoSeconds) {
-    close();
-    // The SDK pays from a thread of its own; the game acts on it at its next frame.
+    // The SDK pays from a thread of its own before the video goes; the game acts on it at its
+    // next frame, once it is back.
     deliver(simhost::RewardEvent::kEarned);
+    close();
   }
 }
 

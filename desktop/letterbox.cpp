@@ -41,12 +41,4 @@ std::optional<engine::Vec2> Letterbox::toDevice(engine::Vec2 point) const {
   return toDeviceClamped(point);
 }
 
-engine::Vec2 Letterbox::toPoint(engine::Vec2 devicePixel) const {
-  const float x =
-      static_cast<float>(screen_.x) + devicePixel.x * static_cast<float>(screen_.w) / device_.width;
-  const float y = static_cast<float>(screen_.y) +
-                  devicePixel.y * static_cast<float>(screen_.h) / device_.height;
-  return {x / pointToPixel_.x, y / pointToPixel_.y};
-}
-
 }  // namespace desktop

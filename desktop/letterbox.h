@@ -31,8 +31,6 @@ class Letterbox {
   engine::Vec2 toDeviceClamped(engine::Vec2 point) const;
   // A window point as an output pixel.
   engine::Vec2 toOutput(engine::Vec2 point) const;
-  // A device pixel as a window point (the inverse of toDevice).
-  engine::Vec2 toPoint(engine::Vec2 devicePixel) const;
 
  private:
   engine::Size device_;

@@ -43,6 +43,21 @@ std::size_t nodeCount() {
   return scene == nullptr ? 0 : engine::drawOrder(*scene, engine::HiddenNodes::kInclude).size();
 }
 
+void queueFinger(engine::Automation::TouchPhase phase, int id, engine::Vec2 devicePixel) {
+  engine::EventDispatcher& input = director().eventDispatcher();
+  switch (phase) {
+    case engine::Automation::TouchPhase::kBegan:
+      input.queueTouchBegan(id, devicePixel);
+      break;
+    case engine::Automation::TouchPhase::kMoved:
+      input.queueTouchMoved(id, devicePixel);
+      break;
+    case engine::Automation::TouchPhase::kEnded:
+      input.queueTouchEnded(id, devicePixel);
+      break;
+  }
+}
+
 SDL_Rect toSdl(const PixelRect& r) {
   return {r.x, r.y, r.w, r.h};
 }
@@ -158,18 +173,7 @@ void GameWindow::setAway(bool focusAway, bool adCovering) {
 }
 
 void GameWindow::queueTouch(engine::Automation::TouchPhase phase, engine::Vec2 devicePixel) {
-  engine::EventDispatcher& input = director().eventDispatcher();
-  switch (phase) {
-    case engine::Automation::TouchPhase::kBegan:
-      input.queueTouchBegan(kFinger, devicePixel);
-      break;
-    case engine::Automation::TouchPhase::kMoved:
-      input.queueTouchMoved(kFinger, devicePixel);
-      break;
-    case engine::Automation::TouchPhase::kEnded:
-      input.queueTouchEnded(kFinger, devicePixel);
-      break;
-  }
+  queueFinger(phase, kFinger, devicePixel);
   if (recorder_ != nullptr) {
     recorder_->touch(phase, devicePixel);
   }
@@ -180,18 +184,7 @@ void GameWindow::scriptTouch(engine::Automation::TouchPhase phase, int id,
   if (phase == engine::Automation::TouchPhase::kBegan) {
     overlays_.dismiss();
   }
-  engine::EventDispatcher& input = director().eventDispatcher();
-  switch (phase) {
-    case engine::Automation::TouchPhase::kBegan:
-      input.queueTouchBegan(id, devicePixel);
-      break;
-    case engine::Automation::TouchPhase::kMoved:
-      input.queueTouchMoved(id, devicePixel);
-      break;
-    case engine::Automation::TouchPhase::kEnded:
-      input.queueTouchEnded(id, devicePixel);
-      break;
-  }
+  queueFinger(phase, id, devicePixel);
 }
 
 void GameWindow::mouseButton(const SDL_MouseButtonEvent& button) {

@@ -51,16 +51,15 @@ class GameWindow {
   void scriptTouch(engine::Automation::TouchPhase phase, int id, engine::Vec2 devicePixel);
   // While an ad covers the game, the overlays are what moves.
   bool isCovered() const { return overlays_.isCovering(); }
-  bool isModal() const { return overlays_.isModal(); }
 
   void setRecorder(SessionRecorder* recorder) { recorder_ = recorder; }
-  void setFullscreen(bool on);
 
  private:
   void handle(const SDL_Event& event);
   void mouseButton(const SDL_MouseButtonEvent& button);
   void key(const SDL_KeyboardEvent& key);
   void windowEvent(const SDL_WindowEvent& window);
+  void setFullscreen(bool on);
   // Why the game is away from the screen: the window's focus, and an ad covering it.
   void setAway(bool focusAway, bool adCovering);
   Letterbox letterbox() const;

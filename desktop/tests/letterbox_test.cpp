@@ -32,9 +32,7 @@ TEST(LetterboxTest, MapsPointsOnTheScreenToDevicePixelsAndNothingOnTheBars) {
   EXPECT_EQ(box.toDevice({310, 240}), std::nullopt);
   // A finger that slides onto a bar stays on the screen's edge.
   EXPECT_EQ(box.toDeviceClamped({400, -5}), (engine::Vec2{540, 0}));
-  // Back and forth.
-  const engine::Vec2 point = box.toPoint({135, 720});
-  EXPECT_EQ(box.toDevice(point), (engine::Vec2{135, 720}));
+  EXPECT_EQ(box.toOutput({175, 240}), (engine::Vec2{350, 480}));
 }
 
 }  // namespace
