@@ -133,12 +133,17 @@ def read_font_map(path):
 def install_fonts(out):
     """Copies the fonts the map names into OUT/fonts and writes the map the game reads."""
     lines = ["# The game's font names and the font files drawn for them (built from art/fonts.txt)."]
+    kept = set()
     for name, file in read_font_map(ART / FONT_MAP):
         if not file.is_file():
             raise SystemExit(f"{ART / FONT_MAP}: {file} for {name} is not installed")
         target = out / "fonts" / file.name
         write_if_changed(target, file.read_bytes())
+        kept.add(target.name)
         lines.append(f"{name} = fonts/{file.name}")
+    for stale in (out / "fonts").iterdir():
+        if stale.name not in kept:
+            stale.unlink()
     write_if_changed(out / FONT_MAP, ("\n".join(lines) + "\n").encode())
 
 

@@ -158,6 +158,10 @@ struct Dump {};
 struct Expect {
   Condition condition;
 };
+// Nodes laid out for a player: each visible and whole on screen, no two overlapping.
+struct ExpectApart {
+  std::vector<std::string> selectors;
+};
 struct Screenshot {
   std::string file;
 };
@@ -165,7 +169,7 @@ struct Screenshot {
 using Action =
     std::variant<HostOpenMode, HostText, HostMethodPresence, StorePut, GlobalPut, Launch, Wait,
                  Until, Tap, Drag, TouchAt, Key, Background, Foreground, End, Native, Sdk, Mark,
-                 Print, Let, Dump, Expect, Screenshot, Frames, Finger, Wheel>;
+                 Print, Let, Dump, Expect, ExpectApart, Screenshot, Frames, Finger, Wheel>;
 
 struct Command {
   int line = 0;
