@@ -19,12 +19,20 @@ xdotool mousemove --window "$w" 100 400 mousedown 1 mousemove --window "$w" 110 
 xdotool key F3 key F12
 sleep 0.3
 xdotool windowfocus "$(xdotool search --maxdepth 0 --name '')"
+for _ in $(seq 50); do
+  [ "$(xdotool getwindowfocus)" != "$w" ] && break
+  sleep 0.05
+done
 sleep 0.3
 xdotool windowfocus --sync "$w"
 sleep 0.3
 xdotool key F3 key F12 key Escape
 sleep 0.3
-# The back key ends the game on the start loading screen; should it not have, SDL takes the
-# signal as the window being closed.
+# The back key ends the game on the start loading screen; should it still run after a while, SDL
+# takes the signal as the window being closed.
+for _ in $(seq 100); do
+  kill -0 "$pid" 2> /dev/null || break
+  sleep 0.1
+done
 kill -TERM "$pid" 2> /dev/null
 wait "$pid"
