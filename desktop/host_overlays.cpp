@@ -33,7 +33,10 @@ constexpr SDL_Color kCloseFill{180, 60, 60, 255};
 }  // namespace
 
 HostOverlays::HostOverlays(simhost::Host& host, AdOffers offers, Answering answering)
-    : host_(host), offers_(offers), answering_(answering), callsSeen_(host.calls().size()) {}
+    : host_(host),
+      offers_(offers),
+      answering_(answering),
+      callsSeen_(host.callLog().since(0).next) {}
 
 std::string HostOverlays::toastText(std::string_view call) {
   const std::string_view method = methodOf(call);
@@ -67,10 +70,11 @@ bool HostOverlays::isCovering() const {
 
 void HostOverlays::update(double seconds) {
   now_ = seconds;
-  const std::vector<std::string> calls = host_.calls();
-  for (; callsSeen_ < calls.size(); ++callsSeen_) {
-    open(calls[callsSeen_], seconds);
+  const simhost::CallLog::Recent recent = host_.callLog().since(callsSeen_);
+  for (const std::string& call : recent.calls) {
+    open(call, seconds);
   }
+  callsSeen_ = recent.next;
   std::erase_if(toasts_, [seconds](const Toast& t) { return t.until <= seconds; });
   if (!modal_) {
     return;

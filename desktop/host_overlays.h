@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <deque>
 #include <functional>
 #include <optional>
@@ -97,7 +98,7 @@ class HostOverlays {
   Answering answering_;
   std::function<void(bool)> coverListener_;
   std::function<void(simhost::RewardEvent)> rewardListener_;
-  std::size_t callsSeen_ = 0;
+  std::uint64_t callsSeen_ = 0;
   double now_ = 0;
   std::optional<Modal> modal_;
   std::deque<Toast> toasts_;

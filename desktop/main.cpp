@@ -3,9 +3,7 @@
 // --record it writes what the player did as one.
 
 #include <exception>
-#include <fstream>
 #include <iostream>
-#include <iterator>
 #include <memory>
 #include <sstream>
 #include <string>
@@ -24,16 +22,9 @@
 #include "options.h"
 #include "runner.h"
 #include "script.h"
+#include "script_source.h"
 
 namespace {
-
-std::string readFile(const std::string& path) {
-  std::ifstream file(path);
-  if (!file) {
-    throw playtest::UsageError("cannot read the script " + path);
-  }
-  return {std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
-}
 
 void applyHostAnswers(playtest::Runner& runner, const desktop::DesktopOptions& options) {
   simhost::Host& host = runner.host();
@@ -159,8 +150,8 @@ int runDesktop(const std::vector<std::string>& args) {
                              std::to_string(static_cast<int>(desktop.device.height));
   runnerArgs.insert(runnerArgs.end(), {"--window", window, desktop.script.value_or("-")});
   const playtest::Options options = playtest::parseOptions(runnerArgs, GAME_ASSET_DIR);
-  const playtest::ParsedScript script =
-      playtest::parseScript(desktop.player() ? std::string("launch\n") : readFile(*desktop.script));
+  const playtest::ParsedScript script = playtest::parseScript(
+      desktop.player() ? std::string("launch\n") : playtest::readScriptFile(*desktop.script));
 
   render::SdlLibraries sdl(SDL_INIT_VIDEO);
   render::Reports reports(std::cerr);

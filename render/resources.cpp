@@ -144,6 +144,12 @@ SurfacePtr Pictures::load(const std::string& file, bool& isPlaceholder) {
   } catch (const engine::AssetError& error) {
     reports_.once(error.what());
   }
+  if (const std::optional<std::string> refusal =
+          path ? engine::assets().refusal(file) : std::nullopt) {
+    reports_.once(*refusal + "; it is drawn as a placeholder");
+    isPlaceholder = true;
+    return placeholder(file, false);
+  }
   if (path) {
     if (SurfacePtr surface{IMG_Load(path->c_str())}) {
       return surface;

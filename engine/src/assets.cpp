@@ -104,6 +104,17 @@ Size readPngSize(const fs::path& path, const std::string& file) {
   return {static_cast<float>(width), static_cast<float>(height)};
 }
 
+bool isWithinLimit(Size size) {
+  return size.width <= Assets::kMaxPictureSide && size.height <= Assets::kMaxPictureSide;
+}
+
+std::string oversizeMessage(const std::string& file, Size size) {
+  return "picture " + file + " declares " +
+         sizeText(static_cast<int>(size.width), static_cast<int>(size.height)) +
+         " in its header, more than the engine's limit of " +
+         std::to_string(Assets::kMaxPictureSide) + " pixels a side";
+}
+
 std::optional<fs::path> pngInFolder(const Assets& assets, const std::string& file) {
   std::optional<fs::path> path = assets.find(file);
   if (!path || !hasPngExtension(*path)) {
@@ -167,9 +178,14 @@ void Assets::clear() {
 }
 
 Size Assets::pictureSize(const std::string& file) const {
+  std::optional<Size> refused;
   if (const std::optional<fs::path> png = pngInFolder(*this, file)) {
     try {
-      return readPngSize(*png, file);
+      const Size size = readPngSize(*png, file);
+      if (isWithinLimit(size)) {
+        return size;
+      }
+      refused = size;
     } catch (const AssetError&) {
       if (!fallback_) {
         throw;
@@ -182,8 +198,26 @@ Size Assets::pictureSize(const std::string& file) const {
   if (fallback_) {
     return *fallback_;
   }
+  if (refused) {
+    throw AssetError(oversizeMessage(file, *refused) + ", and the asset catalog does not size it");
+  }
   const std::string folder = dir_.empty() ? "no asset folder set" : "not in " + dir_.string();
   throw AssetError("unknown picture '" + file + "': " + folder + " and not in the asset catalog");
+}
+
+std::optional<std::string> Assets::refusal(const std::string& file) const {
+  const std::optional<fs::path> png = pngInFolder(*this, file);
+  if (!png) {
+    return std::nullopt;
+  }
+  try {
+    if (const Size size = readPngSize(*png, file); !isWithinLimit(size)) {
+      return oversizeMessage(file, size);
+    }
+  } catch (const AssetError&) {
+    // A broken header is the decoder's to report.
+  }
+  return std::nullopt;
 }
 
 bool Assets::knowsPicture(const std::string& file) const {

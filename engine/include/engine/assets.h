@@ -21,6 +21,11 @@ class AssetError : public std::runtime_error {
 // the asset folder; one that is absolute or has a ".." part throws AssetError.
 class Assets {
  public:
+  // The largest picture the engine takes, on either side; no picture of the game comes near it.
+  // A PNG whose header declares more is refused by its header alone, before anything allocates
+  // its size: it is sized from the catalog (or the fallback size) as if it were not there.
+  static constexpr int kMaxPictureSide = 8192;
+
   void setAssetDir(std::filesystem::path dir);
   const std::filesystem::path& assetDir() const { return dir_; }
   // Reads a catalog file, in full or not at all; throws AssetError naming the file and line on a
@@ -37,8 +42,12 @@ class Assets {
   void clear();
 
   // Size of a picture; throws AssetError naming the file when neither source knows it or when
-  // its PNG header is broken, unless a fallback size is set.
+  // its PNG header is broken, unless a fallback size is set, and for a refused PNG that neither
+  // the catalog nor the fallback sizes.
   Size pictureSize(const std::string& file) const;
+  // Why the asset folder's PNG of `file` is not to be decoded (its header declares more than
+  // kMaxPictureSide on a side), naming the file; nothing for any other picture.
+  std::optional<std::string> refusal(const std::string& file) const;
   bool knowsPicture(const std::string& file) const;
   // The full path of an asset file in the asset folder, when it exists there.
   std::optional<std::filesystem::path> find(const std::string& file) const;
