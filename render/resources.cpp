@@ -133,7 +133,18 @@ const Picture& Pictures::get(const std::string& file) {
     throw SdlError("cannot make a texture of " + file);
   }
   Entry entry{std::move(texture), {}};
-  entry.picture = {entry.texture.get(), surface->w, surface->h, isPlaceholder};
+  entry.picture = {entry.texture.get(),
+                   surface->w,
+                   surface->h,
+                   isPlaceholder,
+                   {{0, 0}, {static_cast<float>(surface->w), static_cast<float>(surface->h)}}};
+  if (!isPlaceholder) {
+    try {
+      entry.picture.area = engine::assets().pictureArea(file);
+    } catch (const engine::AssetError&) {
+      // Known to the folder but not to the catalog: the picture is its PNG, whole.
+    }
+  }
   return entries_.emplace(file, std::move(entry)).first->second.picture;
 }
 

@@ -9,6 +9,7 @@
 #include <string_view>
 #include <utility>
 
+#include "engine/geometry.h"
 #include "render/sdl.h"
 
 namespace render {
@@ -50,6 +51,9 @@ struct Picture {
   int width = 0;
   int height = 0;
   bool placeholder = false;
+  // The part of the picture's node the texture covers, in the node's units with y up: all of it
+  // unless the picture was trimmed to its ink (engine::Assets::pictureArea).
+  engine::Rect area;
 };
 
 // Pictures by file name as textures of one renderer. A PNG in the asset folder is drawn as it

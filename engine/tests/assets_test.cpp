@@ -179,6 +179,34 @@ TEST_F(AssetsTest, MalformedCatalogLineIsAnErrorNamingPathAndLine) {
   }
 }
 
+// A picture cut to its ink keeps its catalog size, and its PNG covers the part the trim table
+// places; an untrimmed picture covers all of itself.
+TEST_F(AssetsTest, TrimmedPictureKeepsItsSizeAndTellsWhereItsPixelsAre) {
+  writeFile(dir_.path() / "Cut.png", pngHeader(30, 40));
+  writeFile(dir_.path() / "Whole.png", pngHeader(16, 8));
+  writeFile(dir_.path() / Assets::kTrimTable, "# a comment\nCut.png 10 20\n");
+  assets_.loadCatalog(writeCatalog("Cut.png 100 200\nWhole.png 16 8\n"));
+
+  EXPECT_EQ(assets_.pictureSize("Cut.png"), (Size{100, 200}));
+  const Rect cut = assets_.pictureArea("Cut.png");
+  EXPECT_EQ(cut.origin, (Vec2{10, 140}));
+  EXPECT_EQ(cut.size, (Size{30, 40}));
+  EXPECT_EQ(assets_.pictureArea("Whole.png").origin, (Vec2{0, 0}));
+  EXPECT_EQ(assets_.pictureArea("Whole.png").size, (Size{16, 8}));
+}
+
+TEST_F(AssetsTest, TrimOutsideItsPictureIsAnErrorNamingTheLine) {
+  for (const char* bad : {"Cut.png 100 0", "Cut.png 0 -1", "Unknown.png 0 0", "Cut.png 5"}) {
+    SCOPED_TRACE(bad);
+    Assets assets;
+    writeFile(dir_.path() / Assets::kTrimTable, std::string("Cut.png 1 1\n") + bad + "\n");
+    const fs::path catalog = writeCatalog("Cut.png 100 200\n");
+    const std::string message = errorOf([&] { assets.loadCatalog(catalog); });
+    EXPECT_TRUE(mentions(message, (dir_.path() / Assets::kTrimTable).string() + ":2:")) << message;
+    EXPECT_FALSE(assets.knowsPicture("Cut.png")) << "a failed catalog must add nothing";
+  }
+}
+
 TEST_F(AssetsTest, MissingCatalogIsAnErrorNamingIt) {
   const fs::path missing = dir_.path() / "none.txt";
   EXPECT_TRUE(mentions(errorOf([&] { assets_.loadCatalog(missing); }), missing.string()));
