@@ -89,8 +89,10 @@ engine::Vec2 flyInTarget(int category, int slot) {
 }  // namespace
 
 void MakeUpDressUp::buildCharacter() {
+  // Below the side panels, which are built later at the same z, and the buttons on them: an
+  // item held out or the face enlarged in makeup mode passes behind a panel, never over it.
   character_.character = addSprite(*controls_.contentLayer, "MD_Body.png",
-                                   kDressCharacterPlace - engine::Vec2{kOffstage, 0}, 5);
+                                   kDressCharacterPlace - engine::Vec2{kOffstage, 0}, kCharacterZ);
   character_.character->setScale(kDressCharacterScale);
   addSprite(*character_.character, "DP_Char_Shadow.png", kShadowPoint, -1)->setScale(2);
   addSprite(*character_.character, "MD_WhitePart.png", kWhitePartPoint, -1);

@@ -290,8 +290,9 @@ void MakeUpDressUp::switchMode() {
 }
 
 void MakeUpDressUp::buildCategoryPanel() {
-  wardrobe_.categoryPanel = addSprite(*controls_.contentLayer, "MD_SubSide_Panel.png",
-                                      kCategoryPanelPlace + engine::Vec2{kOffstage, 0}, 3);
+  wardrobe_.categoryPanel =
+      addSprite(*controls_.contentLayer, "MD_SubSide_Panel.png",
+                kCategoryPanelPlace + engine::Vec2{kOffstage, 0}, kCharacterZ);
   wardrobe_.categoryList = engine::ScrollView::create(kCategoryListView);
   wardrobe_.categoryList->setContentSize({kCategoryListView.width, kDressCategoryContent});
   wardrobe_.categoryList->setPosition(kCategoryListPlace);
@@ -312,7 +313,7 @@ void MakeUpDressUp::buildCategoryPanel() {
 
 void MakeUpDressUp::buildItemPanel() {
   wardrobe_.itemPanel = addSprite(*controls_.contentLayer, "MD_MainSide_Panel.png",
-                                  kItemPanelPlace + engine::Vec2{kOffstage, 0}, 3);
+                                  kItemPanelPlace + engine::Vec2{kOffstage, 0}, kCharacterZ);
   buildItemList(wardrobe_.dressItems, "DP_SubThumb_1_%d.png", false, 0);
   buildItemList(wardrobe_.makeupItems, "MP_SubThumb_1_%d.png", true, kFirstLockedSlot);
   wardrobe_.makeupItems.view->setPositionX(kHiddenItemListX);

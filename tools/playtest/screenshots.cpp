@@ -63,8 +63,20 @@ const render::AdDisplay& AdTracker::follow(const simhost::Host& host,
   return display_;
 }
 
+namespace {
+
+std::optional<render::SdlLibraries> librariesUnlessRunning() {
+  if (TTF_WasInit() != 0) {
+    return std::nullopt;
+  }
+  return std::optional<render::SdlLibraries>(std::in_place, 0u);
+}
+
+}  // namespace
+
 Screenshots::Screenshots(engine::Size window, std::ostream& reports, bool requireArt)
     : requireArt_(requireArt),
+      libraries_(librariesUnlessRunning()),
       reports_(reports),
       frame_(static_cast<int>(window.width), static_cast<int>(window.height), reports_) {}
 
