@@ -25,6 +25,16 @@ class TextLabel;
 
 namespace render {
 
+// What the last frame cost: the calls sent to SDL, how often they changed texture, and the
+// memory of the textures the renderer holds (4 bytes a pixel).
+struct RenderCounters {
+  int drawCalls = 0;
+  int textureBinds = 0;
+  int quadsDrawn = 0;
+  int quadsCulled = 0;  // entirely outside the output or the clip, so not sent
+  std::size_t textureBytes = 0;
+};
+
 // Draws the running scene of the director onto an SDL renderer, fitted to the renderer's output
 // the way the engine's view fits the design to the window: sprites, buttons, colour layers,
 // labels, progress bars and particle systems, with scroll views and clipping nodes clipping
@@ -43,6 +53,7 @@ class FrameRenderer {
   SDL_Renderer* sdlRenderer() const { return renderer_; }
   // Design units to output pixels for the last frame drawn.
   const engine::Affine& designToOutput() const { return designToOutput_; }
+  const RenderCounters& counters() const { return counters_; }
   // The pictures the last frame drew as placeholders, for want of art.
   const std::set<std::string, std::less<>>& placeholdersDrawn() const { return placeholdersDrawn_; }
 
@@ -64,7 +75,7 @@ class FrameRenderer {
   const Picture& pictureToDraw(const std::string& file);
   void drawSprite(const engine::Sprite& sprite, const engine::Affine& toOutput);
   void drawPicture(const std::string& file, const engine::Node& node,
-                   const engine::Affine& toOutput, bool flipX, bool flipY);
+                   const engine::Affine& toOutput, bool flipX, bool flipY, SDL_BlendMode blend);
   void drawProgress(const engine::ProgressBar& bar, const engine::Affine& toOutput);
   void drawLabel(const engine::TextLabel& label, const engine::Affine& toOutput);
   void drawParticles(const engine::ParticleSystem& system, const engine::Affine& world);
@@ -73,8 +84,15 @@ class FrameRenderer {
 
   // Two triangles of `local` (node units) through `toOutput`, showing the texture's part
   // (u0, v0)-(u1, v1) (v down), or a flat fill without a texture.
-  void quad(SDL_Texture* texture, const engine::Affine& toOutput, const engine::Rect& local,
-            SDL_FPoint uv0, SDL_FPoint uv1, SDL_Color color);
+  void quad(SDL_Texture* texture, SDL_BlendMode blend, const engine::Affine& toOutput,
+            const engine::Rect& local, SDL_FPoint uv0, SDL_FPoint uv1, SDL_Color color);
+  // Adds a quad (corners clockwise from the top left of what it shows) to the batch, which is
+  // drawn first when the quad needs another texture or blend mode; a quad wholly outside the
+  // output or the clip is dropped.
+  void submit(SDL_Texture* texture, SDL_BlendMode blend, const SDL_Vertex (&corners)[4]);
+  // Draws the batch in one call.
+  void flush();
+  void countTexture(SDL_Texture* texture);
 
   const ClipState& clipFor(const engine::Node* clipper);
   void applyClip(const ClipState& state);
@@ -95,6 +113,10 @@ class FrameRenderer {
   std::uint64_t frame_ = 0;
   std::vector<SDL_Vertex> vertices_;
   std::vector<int> indices_;
+  SDL_Texture* batchTexture_ = nullptr;
+  SDL_BlendMode batchBlend_ = SDL_BLENDMODE_BLEND;
+  SDL_Texture* boundTexture_ = nullptr;
+  RenderCounters counters_;
   std::vector<std::pair<const engine::Node*, ClipState>> clips_;
   ClipState noClip_;
   std::optional<SDL_Rect> appliedClip_;

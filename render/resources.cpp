@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <fstream>
 #include <optional>
+#include <vector>
 
 #include "engine/assets.h"
 
@@ -115,6 +116,7 @@ Pictures::Pictures(SDL_Renderer* renderer, Fonts& fonts, Reports& reports)
 
 const Picture& Pictures::get(const std::string& file) {
   if (auto it = entries_.find(file); it != entries_.end()) {
+    it->second.lastFrame = frame_;
     return it->second.picture;
   }
   bool isPlaceholder = false;
@@ -125,7 +127,41 @@ const Picture& Pictures::get(const std::string& file) {
   }
   Entry entry{std::move(texture), {}};
   entry.picture = {entry.texture.get(), surface->w, surface->h, isPlaceholder};
+  entry.bytes = static_cast<std::size_t>(surface->w) * static_cast<std::size_t>(surface->h) * 4;
+  entry.lastFrame = frame_;
+  bytes_ += entry.bytes;
   return entries_.emplace(file, std::move(entry)).first->second.picture;
+}
+
+void Pictures::release(std::map<std::string, Entry, std::less<>>::iterator entry) {
+  bytes_ -= entry->second.bytes;
+  entries_.erase(entry);
+}
+
+void Pictures::endFrame() {
+  if (engine::textureCache().purges() != purgesSeen_) {
+    purgesSeen_ = engine::textureCache().purges();
+    std::erase_if(entries_, [this](const auto& entry) {
+      const bool idle = entry.second.lastFrame != frame_;
+      bytes_ -= idle ? entry.second.bytes : 0;
+      return idle;
+    });
+  }
+  if (budget_ != 0 && bytes_ > budget_) {
+    std::vector<decltype(entries_)::iterator> idle;
+    for (auto it = entries_.begin(); it != entries_.end(); ++it) {
+      if (it->second.lastFrame != frame_) {
+        idle.push_back(it);
+      }
+    }
+    std::sort(idle.begin(), idle.end(), [](const auto& a, const auto& b) {
+      return a->second.lastFrame < b->second.lastFrame;
+    });
+    for (auto it = idle.begin(); it != idle.end() && bytes_ > budget_; ++it) {
+      release(*it);
+    }
+  }
+  ++frame_;
 }
 
 SurfacePtr Pictures::load(const std::string& file, bool& isPlaceholder) {
