@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cmath>
+#include <cstddef>
 #include <cstdlib>
 #include <exception>
 #include <filesystem>
@@ -207,6 +208,8 @@ class GameWindow {
       throw render::SdlError("cannot draw into the window");
     }
     frame_ = std::make_unique<render::FrameRenderer>(renderer_.get(), reports);
+    // Room for a screen's pictures at a phone's memory, beside its texts and effects.
+    frame_->pictures().setBudget(std::size_t{80} << 20);
   }
 
   // Draws the game, the ads and the host's overlays; `present` shows them.
