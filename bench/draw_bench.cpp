@@ -33,6 +33,26 @@ until scene == MakeUpDressUp within 3
 wait 4
 )";
 
+// A first battle from the dress-up screen to its reveal, a few seconds in.
+constexpr const char* kToReveal = R"(launch
+until scene == MainScreen within 65
+wait 3
+tap "MS_Play.png"
+until scene == LevelScreen within 2
+wait 3
+tap "LevelScreenLevel_2.png"
+until scene == MakeUpDressUp within 6
+until node "Opposite_Time_Done.png" scale == 1 within 52
+tap "preview_Btn.png"[onscreen]
+wait 1.2
+tap "preview_Submit.png"[onscreen]
+wait 1.3
+tap "OpPoDP_Popup_Submit_Anyway.png"
+wait 9
+)";
+// From there to the celebration after the third comparison.
+constexpr const char* kToCelebration = "wait 25\n";
+
 render::Reports& reports() {
   static std::ostringstream told;
   static render::Reports reports(told);
@@ -55,6 +75,20 @@ void frames(benchmark::State& state, SDL_Renderer* renderer, bool present) {
     }
   }
   state.counters["nodes"] = static_cast<double>(drawnNodes());
+  state.counters["draws"] = frame.counters().drawCalls;
+  state.counters["binds"] = frame.counters().textureBinds;
+}
+
+// What the renderer's counters say of the running screen drawn at a phone's size.
+void printCounters(const char* screen) {
+  render::OffscreenFrame frame(1080, 1920, reports());
+  frame.draw(engine::Director::instance());
+  const render::RenderCounters& c = frame.renderer().counters();
+  std::printf(
+      "%s at 1080x1920: %d draw calls, %d binds, %d quads drawn, %d culled, %.1f MB of "
+      "textures\n",
+      screen, c.drawCalls, c.textureBinds, c.quadsDrawn, c.quadsCulled,
+      static_cast<double>(c.textureBytes) / (1 << 20));
 }
 
 void quads(benchmark::State& state, SDL_Renderer* renderer, bool present) {
@@ -143,8 +177,8 @@ int main(int argc, char** argv) {
   options.window = {640, 1136};
   options.assets = GAME_ASSET_DIR;
   std::ostringstream quiet;
-  playtest::Runner runner(options, quiet, std::cerr);
-  if (runner.run(playtest::parseScript(kToBusiestScreen)) != 0) {
+  auto runner = std::make_unique<playtest::Runner>(options, quiet, std::cerr);
+  if (runner->run(playtest::parseScript(kToBusiestScreen)) != 0) {
     std::cerr << "draw_bench: the busiest screen was not reached:\n" << quiet.str();
     return 1;
   }
@@ -153,7 +187,20 @@ int main(int argc, char** argv) {
     SDL_GetRendererInfo(windowed().renderer.get(), &info);
     std::printf("window renderer: %s\n", info.name);
   }
+  printCounters("dress-up");
   benchmark::RunSpecifiedBenchmarks();
   benchmark::Shutdown();
+  runner.reset();  // one game at a time
+  playtest::Runner battle(options, quiet, std::cerr);
+  if (battle.run(playtest::parseScript(kToReveal)) != 0) {
+    std::cerr << "draw_bench: the reveal was not reached:\n" << quiet.str();
+    return 1;
+  }
+  printCounters("reveal");
+  if (battle.run(playtest::parseScript(kToCelebration)) != 0) {
+    std::cerr << "draw_bench: the celebration was not reached:\n" << quiet.str();
+    return 1;
+  }
+  printCounters("celebration");
   return 0;
 }
