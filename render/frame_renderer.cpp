@@ -5,6 +5,7 @@
 #include <limits>
 #include <numbers>
 
+#include "engine/assets.h"
 #include "engine/button.h"
 #include "engine/clipping_node.h"
 #include "engine/color_layer.h"
@@ -490,9 +491,18 @@ void FrameRenderer::drawLabel(const engine::TextLabel& label, const engine::Affi
 }
 
 SDL_Texture* FrameRenderer::shapeTexture(Shape shape) {
+  // The asset folder's white particle pictures, tinted per particle; drawn here without them.
+  static constexpr const char* kPictures[] = {"Particle_Glow.png", "Particle_Star.png",
+                                              "Particle_Confetti.png"};
   TexturePtr& texture = shapes_[static_cast<int>(shape)];
   if (!texture) {
-    SurfacePtr surface = makeShape(static_cast<int>(shape));
+    SurfacePtr surface;
+    if (const auto path = engine::assets().find(kPictures[static_cast<int>(shape)])) {
+      surface.reset(IMG_Load(path->c_str()));
+    }
+    if (!surface) {
+      surface = makeShape(static_cast<int>(shape));
+    }
     texture.reset(SDL_CreateTextureFromSurface(renderer_, surface.get()));
   }
   return texture.get();

@@ -434,15 +434,16 @@ def icon(name, cx, cy, size, colour, edge=None):
 # --- Popups ---
 
 
-def titled_board(w, h, fill, title, lines=(), text_colour=None, body_top=0.3):
+def titled_board(w, h, fill, title, lines=(), text_colour=None, body_top=0.3, ribbon=(0.78, 0.13)):
     """A popup board with a ribbon title across its top and lines of small print below it.
 
     `body_top` is where the print starts, as a share of the height; the rest of the board is left
-    clear for the labels and buttons the game places on it.
+    clear for the labels and buttons the game places on it. `ribbon` is the ribbon's width and
+    height as shares of the board's, for boards whose top carries something of the game's.
     """
     pad = w * 0.04
     parts = [board(pad, h * 0.06, w - 2 * pad, h * 0.92, fill)]
-    ribbon_w, ribbon_h = w * 0.78, h * 0.13
+    ribbon_w, ribbon_h = w * ribbon[0], h * ribbon[1]
     rx = (w - ribbon_w) / 2
     edge = outline(P.rose)
     tail = ribbon_h * 0.5

@@ -106,8 +106,10 @@ def point_box_hidden(w, h):
 
 @picture("Point_Box.png")
 def point_box(w, h):
-    # The points are the game's own label.
-    return kit.card(0, 0, w, h, P.white, r=h * 0.3)
+    # The points are the game's own white label.
+    return (kit.card(0, 0, w, h, P.rose, r=h * 0.3)
+            + kit.star(h * 0.45, h * 0.45, h * 0.26, P.lemon)
+            + kit.star(w - h * 0.45, h * 0.45, h * 0.26, P.lemon))
 
 
 @picture("ScoreStar.png")
@@ -120,8 +122,9 @@ def score_panel(w, h):
     # Two halves, the player's on the left; the game puts the avatars and the scores on them.
     pad = w * 0.02
     half = (w - pad * 3) / 2
-    return (kit.card(pad, h * 0.08, half, h * 0.84, light(P.pink, 0.6), r=h * 0.16)
-            + kit.card(pad * 2 + half, h * 0.08, half, h * 0.84, light(P.sky, 0.6), r=h * 0.16)
+    # The score labels are white: the halves are deep enough to carry them.
+    return (kit.card(pad, h * 0.08, half, h * 0.84, P.rose, r=h * 0.16)
+            + kit.card(pad * 2 + half, h * 0.08, half, h * 0.84, P.ocean, r=h * 0.16)
             + vs_word_small(w / 2, h / 2, h * 0.22))
 
 

@@ -190,7 +190,8 @@ def score_popup(w, h):
     pad = w * 0.04
     return "".join([
         kit.rays(w / 2, h * 0.18, w * 0.5, light(P.lemon, 0.3), count=14, opacity=0.55),
-        kit.board(pad, h * 0.08, w - 2 * pad, h * 0.9, P.pink),
+        # White labels stand on it: a deep fill keeps them readable.
+        kit.board(pad, h * 0.08, w - 2 * pad, h * 0.9, P.violet, inner=light(P.violet, 0.12)),
         kit.badge(w / 2, h * 0.1, h * 0.09, P.gold, points=14),
         kit.star(w / 2, h * 0.1, h * 0.05, P.white, stroke=False),
         kit.star(w * 0.22, h * 0.16, h * 0.035, P.lemon),
@@ -200,8 +201,8 @@ def score_popup(w, h):
 
 @picture("preview_Score_Panel.png")
 def score_panel(w, h):
-    return kit.rect(w * 0.02, h * 0.08, w * 0.96, h * 0.84, P.white, r=h * 0.4,
-                    stroke=outline(P.pink, 0.25), width=kit.line_width(h))
+    return kit.rect(w * 0.02, h * 0.08, w * 0.96, h * 0.84, P.rose, r=h * 0.4,
+                    stroke=outline(P.rose), width=kit.line_width(h))
 
 
 @picture("preview_GetExtraCoinBtn.png")
