@@ -1,14 +1,23 @@
-// One frame of the busiest screen, engine step plus draw, beside SDL drawing as many plain
-// textured quads in the same run: with the software renderer into a 640x1136 picture, and in a
-// 540x960 window with the accelerated renderer (under Xvfb where there is no screen). Run by
-// hand, not by ctest.
+// The busiest screen's frame drawn by the renderer, beside the same frame drawn the cheapest way
+// SDL allows in the same run: the very quads the renderer sent, each showing as many texels of a
+// region as large as its picture, all from one atlas in one SDL_RenderGeometry call. With the
+// software renderer into a 640x1136 picture, and in a 540x960 window with the accelerated
+// renderer (GL under Xvfb where there is no screen). The renderer's draw should take at most 1.1
+// times the batched one's wall time and 1.25 times its main thread's CPU. Run by hand, not by
+// ctest; the last lines give the renderer's counters on the dress-up screen, a battle's reveal
+// and its celebration at a phone's size.
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <iostream>
+#include <map>
 #include <memory>
 #include <sstream>
+#include <vector>
+
+#include "RatioReporter.h"
 
 #include "engine/director.h"
 #include "engine/draw_walk.h"
@@ -64,19 +73,123 @@ std::size_t drawnNodes() {
   return walk.walk(*engine::Director::instance().runningScene()).size();
 }
 
-void frames(benchmark::State& state, SDL_Renderer* renderer, bool present) {
+void frames(benchmark::State& state, SDL_Renderer* renderer) {
   render::FrameRenderer frame(renderer, reports());
   engine::Director& director = engine::Director::instance();
+  frame.draw(director);  // loads what the frame shows
   for (auto _ : state) {
-    director.step();
     frame.draw(director);
-    if (present) {
-      SDL_RenderPresent(renderer);
-    }
+    SDL_RenderPresent(renderer);
   }
   state.counters["nodes"] = static_cast<double>(drawnNodes());
   state.counters["draws"] = frame.counters().drawCalls;
   state.counters["binds"] = frame.counters().textureBinds;
+}
+
+// The frame's quads as one draw: each texture the frame used has a region of its size in one
+// atlas (flat fills sample a white corner), and every quad keeps its corners and colours.
+struct BatchedFrame {
+  render::TexturePtr atlas;
+  std::vector<SDL_Vertex> vertices;
+  std::vector<int> indices;
+  std::string problem;
+};
+
+BatchedFrame batchFrame(SDL_Renderer* renderer) {
+  std::vector<render::DrawnQuad> quads;
+  {
+    render::FrameRenderer frame(renderer, reports());
+    frame.setQuadLog(&quads);
+    frame.draw(engine::Director::instance());
+  }
+  SDL_RendererInfo info{};
+  SDL_GetRendererInfo(renderer, &info);
+  const int width = info.max_texture_width > 0 ? std::min(info.max_texture_width, 8192) : 8192;
+  // Shelves, tallest pictures first, after a 2x2 white corner for the fills.
+  std::vector<std::pair<SDL_Texture*, SDL_Rect>> regions;
+  for (const auto& quad : quads) {
+    if (quad.texture != nullptr && std::none_of(regions.begin(), regions.end(), [&](const auto& r) {
+          return r.first == quad.texture;
+        })) {
+      SDL_Rect size{0, 0, 0, 0};
+      SDL_QueryTexture(quad.texture, nullptr, nullptr, &size.w, &size.h);
+      regions.emplace_back(quad.texture, size);
+    }
+  }
+  std::sort(regions.begin(), regions.end(),
+            [](const auto& a, const auto& b) { return a.second.h > b.second.h; });
+  int x = 2;
+  int y = 0;
+  int shelf = 2;
+  for (auto& [texture, r] : regions) {
+    if (x + r.w > width) {
+      x = 0;
+      y += shelf;
+      shelf = 0;
+    }
+    r.x = x;
+    r.y = y;
+    x += r.w;
+    shelf = std::max(shelf, r.h);
+  }
+  const int height = y + shelf;
+  BatchedFrame batched;
+  if (info.max_texture_height > 0 && height > info.max_texture_height) {
+    batched.problem = "the frame's pictures need an atlas taller than the renderer takes";
+    return batched;
+  }
+  batched.atlas.reset(SDL_CreateTexture(renderer, SDL_PIXELFORMAT_ARGB8888,
+                                        SDL_TEXTUREACCESS_STATIC, width, height));
+  if (!batched.atlas) {
+    batched.problem = std::string("no atlas: ") + SDL_GetError();
+    return batched;
+  }
+  // Half-transparent, so every texel blends as a picture's edge would.
+  std::vector<Uint32> pixels(static_cast<std::size_t>(width) * static_cast<std::size_t>(height),
+                             0x80c08040u);
+  for (const int at : {0, 1, width, width + 1}) {
+    pixels[static_cast<std::size_t>(at)] = 0xffffffffu;
+  }
+  SDL_UpdateTexture(batched.atlas.get(), nullptr, pixels.data(), width * 4);
+  SDL_SetTextureBlendMode(batched.atlas.get(), SDL_BLENDMODE_BLEND);
+  const auto fw = static_cast<float>(width);
+  const auto fh = static_cast<float>(height);
+  for (const auto& quad : quads) {
+    const auto region = std::find_if(regions.begin(), regions.end(),
+                                     [&](const auto& r) { return r.first == quad.texture; });
+    const int first = static_cast<int>(batched.vertices.size());
+    for (SDL_Vertex v : quad.corners) {
+      if (region == regions.end()) {
+        v.tex_coord = {1 / fw, 1 / fh};
+      } else {
+        const SDL_Rect& r = region->second;
+        v.tex_coord = {(static_cast<float>(r.x) + v.tex_coord.x * static_cast<float>(r.w)) / fw,
+                       (static_cast<float>(r.y) + v.tex_coord.y * static_cast<float>(r.h)) / fh};
+      }
+      batched.vertices.push_back(v);
+    }
+    for (const int i : {0, 1, 2, 0, 2, 3}) {
+      batched.indices.push_back(first + i);
+    }
+  }
+  return batched;
+}
+
+void batchedFrames(benchmark::State& state, SDL_Renderer* renderer) {
+  const BatchedFrame batched = batchFrame(renderer);
+  if (!batched.problem.empty()) {
+    state.SkipWithError(batched.problem.c_str());
+    return;
+  }
+  for (auto _ : state) {
+    SDL_SetRenderDrawColor(renderer, 0, 0, 0, 255);
+    SDL_RenderClear(renderer);
+    SDL_RenderGeometry(renderer, batched.atlas.get(), batched.vertices.data(),
+                       static_cast<int>(batched.vertices.size()), batched.indices.data(),
+                       static_cast<int>(batched.indices.size()));
+    SDL_RenderPresent(renderer);
+  }
+  state.counters["quads"] = static_cast<double>(batched.indices.size() / 6);
 }
 
 // What the renderer's counters say of the running screen drawn at a phone's size.
@@ -89,29 +202,6 @@ void printCounters(const char* screen) {
       "textures\n",
       screen, c.drawCalls, c.textureBinds, c.quadsDrawn, c.quadsCulled,
       static_cast<double>(c.textureBytes) / (1 << 20));
-}
-
-void quads(benchmark::State& state, SDL_Renderer* renderer, bool present) {
-  render::SurfacePtr white = render::makeSurface(64, 64);
-  SDL_FillRect(white.get(), nullptr, SDL_MapRGBA(white->format, 255, 255, 255, 255));
-  render::TexturePtr texture(SDL_CreateTextureFromSurface(renderer, white.get()));
-  SDL_SetTextureBlendMode(texture.get(), SDL_BLENDMODE_BLEND);
-  const auto count = static_cast<int>(drawnNodes());
-  int width = 0;
-  int height = 0;
-  SDL_GetRendererOutputSize(renderer, &width, &height);
-  for (auto _ : state) {
-    SDL_SetRenderDrawColor(renderer, 0, 0, 0, 255);
-    SDL_RenderClear(renderer);
-    for (int i = 0; i < count; ++i) {
-      const SDL_Rect at{(i * 37) % (width - 100), (i * 53) % (height - 100), 100, 100};
-      SDL_RenderCopy(renderer, texture.get(), nullptr, &at);
-    }
-    if (present) {
-      SDL_RenderPresent(renderer);
-    }
-  }
-  state.counters["quads"] = count;
 }
 
 struct Software {
@@ -143,30 +233,52 @@ Window& windowed() {
 }
 
 void BM_FrameSoftware640x1136(benchmark::State& state) {
-  frames(state, software().renderer.get(), false);
+  frames(state, software().renderer.get());
 }
-void BM_QuadsSoftware640x1136(benchmark::State& state) {
-  quads(state, software().renderer.get(), false);
+void BM_BatchedSoftware640x1136(benchmark::State& state) {
+  batchedFrames(state, software().renderer.get());
 }
 void BM_FrameWindow540x960(benchmark::State& state) {
   if (!windowed().renderer) {
     state.SkipWithError("no window: run under xvfb-run");
     return;
   }
-  frames(state, windowed().renderer.get(), true);
+  frames(state, windowed().renderer.get());
 }
-void BM_QuadsWindow540x960(benchmark::State& state) {
+void BM_BatchedWindow540x960(benchmark::State& state) {
   if (!windowed().renderer) {
     state.SkipWithError("no window: run under xvfb-run");
     return;
   }
-  quads(state, windowed().renderer.get(), true);
+  batchedFrames(state, windowed().renderer.get());
 }
 
 BENCHMARK(BM_FrameSoftware640x1136)->Unit(benchmark::kMillisecond)->Repetitions(3);
-BENCHMARK(BM_QuadsSoftware640x1136)->Unit(benchmark::kMillisecond)->Repetitions(3);
+BENCHMARK(BM_BatchedSoftware640x1136)->Unit(benchmark::kMillisecond)->Repetitions(3);
 BENCHMARK(BM_FrameWindow540x960)->Unit(benchmark::kMillisecond)->Repetitions(3);
-BENCHMARK(BM_QuadsWindow540x960)->Unit(benchmark::kMillisecond)->Repetitions(3);
+BENCHMARK(BM_BatchedWindow540x960)->Unit(benchmark::kMillisecond)->Repetitions(3);
+
+// The medians' ratios, each against its budget; false when one is over.
+bool ratiosWithin(const RatioReporter& reporter) {
+  const auto& times = reporter.microseconds();
+  bool within = true;
+  for (const char* target : {"Software640x1136", "Window540x960"}) {
+    const auto frame = times.find(std::string("BM_Frame") + target);
+    const auto batched = times.find(std::string("BM_Batched") + target);
+    if (frame == times.end() || batched == times.end()) {
+      continue;
+    }
+    const double wall = frame->second / batched->second;
+    const double cpu =
+        reporter.cpuTimes().at(frame->first) / reporter.cpuTimes().at(batched->first);
+    std::printf(
+        "%s: wall %.2f of the batched frame (budget 1.10), main-thread CPU %.2f (budget "
+        "1.25)\n",
+        target, wall, cpu);
+    within = within && wall <= 1.10 && cpu <= 1.25;
+  }
+  return within;
+}
 
 }  // namespace
 
@@ -188,8 +300,10 @@ int main(int argc, char** argv) {
     std::printf("window renderer: %s\n", info.name);
   }
   printCounters("dress-up");
-  benchmark::RunSpecifiedBenchmarks();
+  RatioReporter reporter;
+  benchmark::RunSpecifiedBenchmarks(&reporter);
   benchmark::Shutdown();
+  const bool within = ratiosWithin(reporter);
   runner.reset();  // one game at a time
   playtest::Runner battle(options, quiet, std::cerr);
   if (battle.run(playtest::parseScript(kToReveal)) != 0) {
@@ -202,5 +316,5 @@ int main(int argc, char** argv) {
     return 1;
   }
   printCounters("celebration");
-  return 0;
+  return within ? 0 : 1;
 }

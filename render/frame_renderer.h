@@ -35,6 +35,12 @@ struct RenderCounters {
   std::size_t textureBytes = 0;
 };
 
+// A quad as a frame sent it, for benchmarks that draw the same frame another way.
+struct DrawnQuad {
+  SDL_Texture* texture = nullptr;  // null for a flat fill
+  SDL_Vertex corners[4];
+};
+
 // Draws the running scene of the director onto an SDL renderer, fitted to the renderer's output
 // the way the engine's view fits the design to the window: sprites, buttons, colour layers,
 // labels, progress bars and particle systems, with scroll views and clipping nodes clipping
@@ -54,6 +60,8 @@ class FrameRenderer {
   // Design units to output pixels for the last frame drawn.
   const engine::Affine& designToOutput() const { return designToOutput_; }
   const RenderCounters& counters() const { return counters_; }
+  // While set, every quad drawn is added to `log`.
+  void setQuadLog(std::vector<DrawnQuad>* log) { quadLog_ = log; }
   // The pictures the last frame drew as placeholders, for want of art.
   const std::set<std::string, std::less<>>& placeholdersDrawn() const { return placeholdersDrawn_; }
 
@@ -117,6 +125,7 @@ class FrameRenderer {
   SDL_BlendMode batchBlend_ = SDL_BLENDMODE_BLEND;
   SDL_Texture* boundTexture_ = nullptr;
   RenderCounters counters_;
+  std::vector<DrawnQuad>* quadLog_ = nullptr;
   std::vector<std::pair<const engine::Node*, ClipState>> clips_;
   ClipState noClip_;
   std::optional<SDL_Rect> appliedClip_;

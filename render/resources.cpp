@@ -121,6 +121,14 @@ const Picture& Pictures::get(const std::string& file) {
   }
   bool isPlaceholder = false;
   SurfacePtr surface = load(file, isPlaceholder);
+  // In the renderers' own layout, a texture is copied as it is; in a PNG's (RGBA, or RGB without
+  // alpha), SDL's software renderer converts every pixel of every draw.
+  if (surface->format->format != SDL_PIXELFORMAT_ARGB8888) {
+    if (SurfacePtr converted{
+            SDL_ConvertSurfaceFormat(surface.get(), SDL_PIXELFORMAT_ARGB8888, 0)}) {
+      surface = std::move(converted);
+    }
+  }
   TexturePtr texture(SDL_CreateTextureFromSurface(renderer_, surface.get()));
   if (!texture) {
     throw SdlError("cannot make a texture of " + file);
