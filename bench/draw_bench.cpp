@@ -17,6 +17,7 @@
 #include <sstream>
 #include <vector>
 
+#include "BatchedFrame.h"
 #include "RatioReporter.h"
 
 #include "engine/director.h"
@@ -86,107 +87,14 @@ void frames(benchmark::State& state, SDL_Renderer* renderer) {
   state.counters["binds"] = frame.counters().textureBinds;
 }
 
-// The frame's quads as one draw: each texture the frame used has a region of its size in one
-// atlas (flat fills sample a white corner), and every quad keeps its corners and colours.
-struct BatchedFrame {
-  render::TexturePtr atlas;
-  std::vector<SDL_Vertex> vertices;
-  std::vector<int> indices;
-  std::string problem;
-};
-
-BatchedFrame batchFrame(SDL_Renderer* renderer) {
-  std::vector<render::DrawnQuad> quads;
-  {
-    render::FrameRenderer frame(renderer, reports());
-    frame.setQuadLog(&quads);
-    frame.draw(engine::Director::instance());
-  }
-  SDL_RendererInfo info{};
-  SDL_GetRendererInfo(renderer, &info);
-  const int width = info.max_texture_width > 0 ? std::min(info.max_texture_width, 8192) : 8192;
-  // Shelves, tallest pictures first, after a 2x2 white corner for the fills.
-  std::vector<std::pair<SDL_Texture*, SDL_Rect>> regions;
-  for (const auto& quad : quads) {
-    if (quad.texture != nullptr && std::none_of(regions.begin(), regions.end(), [&](const auto& r) {
-          return r.first == quad.texture;
-        })) {
-      SDL_Rect size{0, 0, 0, 0};
-      SDL_QueryTexture(quad.texture, nullptr, nullptr, &size.w, &size.h);
-      regions.emplace_back(quad.texture, size);
-    }
-  }
-  std::sort(regions.begin(), regions.end(),
-            [](const auto& a, const auto& b) { return a.second.h > b.second.h; });
-  int x = 2;
-  int y = 0;
-  int shelf = 2;
-  for (auto& [texture, r] : regions) {
-    if (x + r.w > width) {
-      x = 0;
-      y += shelf;
-      shelf = 0;
-    }
-    r.x = x;
-    r.y = y;
-    x += r.w;
-    shelf = std::max(shelf, r.h);
-  }
-  const int height = y + shelf;
-  BatchedFrame batched;
-  if (info.max_texture_height > 0 && height > info.max_texture_height) {
-    batched.problem = "the frame's pictures need an atlas taller than the renderer takes";
-    return batched;
-  }
-  batched.atlas.reset(SDL_CreateTexture(renderer, SDL_PIXELFORMAT_ARGB8888,
-                                        SDL_TEXTUREACCESS_STATIC, width, height));
-  if (!batched.atlas) {
-    batched.problem = std::string("no atlas: ") + SDL_GetError();
-    return batched;
-  }
-  // Half-transparent, so every texel blends as a picture's edge would.
-  std::vector<Uint32> pixels(static_cast<std::size_t>(width) * static_cast<std::size_t>(height),
-                             0x80c08040u);
-  for (const int at : {0, 1, width, width + 1}) {
-    pixels[static_cast<std::size_t>(at)] = 0xffffffffu;
-  }
-  SDL_UpdateTexture(batched.atlas.get(), nullptr, pixels.data(), width * 4);
-  SDL_SetTextureBlendMode(batched.atlas.get(), SDL_BLENDMODE_BLEND);
-  const auto fw = static_cast<float>(width);
-  const auto fh = static_cast<float>(height);
-  for (const auto& quad : quads) {
-    const auto region = std::find_if(regions.begin(), regions.end(),
-                                     [&](const auto& r) { return r.first == quad.texture; });
-    const int first = static_cast<int>(batched.vertices.size());
-    for (SDL_Vertex v : quad.corners) {
-      if (region == regions.end()) {
-        v.tex_coord = {1 / fw, 1 / fh};
-      } else {
-        const SDL_Rect& r = region->second;
-        v.tex_coord = {(static_cast<float>(r.x) + v.tex_coord.x * static_cast<float>(r.w)) / fw,
-                       (static_cast<float>(r.y) + v.tex_coord.y * static_cast<float>(r.h)) / fh};
-      }
-      batched.vertices.push_back(v);
-    }
-    for (const int i : {0, 1, 2, 0, 2, 3}) {
-      batched.indices.push_back(first + i);
-    }
-  }
-  return batched;
-}
-
 void batchedFrames(benchmark::State& state, SDL_Renderer* renderer) {
-  const BatchedFrame batched = batchFrame(renderer);
+  const batched::BatchedFrame batched = batched::batchFrame(renderer, reports());
   if (!batched.problem.empty()) {
     state.SkipWithError(batched.problem.c_str());
     return;
   }
   for (auto _ : state) {
-    SDL_SetRenderDrawColor(renderer, 0, 0, 0, 255);
-    SDL_RenderClear(renderer);
-    SDL_RenderGeometry(renderer, batched.atlas.get(), batched.vertices.data(),
-                       static_cast<int>(batched.vertices.size()), batched.indices.data(),
-                       static_cast<int>(batched.indices.size()));
+    batched.draw(renderer);
     SDL_RenderPresent(renderer);
   }
   state.counters["quads"] = static_cast<double>(batched.indices.size() / 6);

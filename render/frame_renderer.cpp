@@ -624,7 +624,8 @@ void FrameRenderer::submit(SDL_Texture* texture, SDL_BlendMode blend,
     vertices_.push_back(corners[i]);
   }
   if (quadLog_ != nullptr) {
-    quadLog_->push_back({texture, {corners[0], corners[1], corners[2], corners[3]}});
+    quadLog_->push_back(
+        {texture, {corners[order[0]], corners[order[1]], corners[order[2]], corners[order[3]]}});
   }
   for (const int i : {0, 1, 2, 0, 2, 3}) {
     indices_.push_back(first + i);
