@@ -10,6 +10,7 @@
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
+#include <cstdint>
 #include <cstdio>
 #include <iostream>
 #include <map>
@@ -83,8 +84,8 @@ void frames(benchmark::State& state, SDL_Renderer* renderer) {
     SDL_RenderPresent(renderer);
   }
   state.counters["nodes"] = static_cast<double>(drawnNodes());
-  state.counters["draws"] = frame.counters().drawCalls;
-  state.counters["binds"] = frame.counters().textureBinds;
+  state.counters["draws"] = static_cast<double>(frame.counters().drawCalls);
+  state.counters["binds"] = static_cast<double>(frame.counters().textureBinds);
 }
 
 void batchedFrames(benchmark::State& state, SDL_Renderer* renderer) {
@@ -104,11 +105,12 @@ void batchedFrames(benchmark::State& state, SDL_Renderer* renderer) {
 void printCounters(const char* screen) {
   render::OffscreenFrame frame(1080, 1920, reports());
   frame.draw(engine::Director::instance());
-  const render::RenderCounters& c = frame.renderer().counters();
+  const render::DrawCounters& c = frame.renderer().counters();
+  const auto n = [](std::uint64_t count) { return static_cast<unsigned long long>(count); };
   std::printf(
-      "%s at 1080x1920: %d draw calls, %d binds, %d quads drawn, %d culled, %.1f MB of "
-      "textures\n",
-      screen, c.drawCalls, c.textureBinds, c.quadsDrawn, c.quadsCulled,
+      "%s at 1080x1920: %llu draw calls, %llu binds, %llu quads drawn, %llu culled, %.1f "
+      "MB of textures\n",
+      screen, n(c.drawCalls), n(c.textureBinds), n(c.quadsDrawn), n(c.quadsCulled),
       static_cast<double>(c.textureBytes) / (1 << 20));
 }
 

@@ -194,25 +194,27 @@ void MakeUpDressUp::buildInfoPopup() {
 }
 
 void MakeUpDressUp::buildCharacter() {
-  character =
-      addSprite(*contentLayer, "MD_Body.png", kDressCharacterPlace - engine::Vec2{kOffstage, 0}, 5);
+  // Below the side panels, which are built later at the same z, and the buttons on them: an
+  // item held out or the face enlarged in makeup mode passes behind a panel, never over it.
+  character = addSprite(*contentLayer, "MD_Body.png",
+                        kDressCharacterPlace - engine::Vec2{kOffstage, 0}, kCharacterZ);
   character->setScale(kDressCharacterScale);
   addSprite(*character, "DP_Char_Shadow.png", kShadowPoint, -1)->setScale(2);
   addSprite(*character, "MD_WhitePart.png", kWhitePartPoint, -1);
   for (int t = 1; t <= kTools; ++t) {
-    makeupLayer[t] =
-        addSprite(*character, printfText("MP_UseItmes_%d_1.png", t), kFacePoint, makeupLayerZ(t));
+    makeupLayer[t] = addSprite(*character, printfText("MP_UseItmes_%d_1.png", t),
+                               kMakeupLayerPoints[t], makeupLayerZ(t));
     if (hasStartTexture(t)) {
       makeupLayer[t]->setTexture(printfText("MP_UseItmes_%d_0.png", t));
     } else {
       makeupLayer[t]->setVisible(false);
     }
   }
-  frontHair = addSprite(*character, "MP_UseHair_Front_1.png", kFacePoint, 5);
+  frontHair = addSprite(*character, "MP_UseHair_Front_1.png", kFrontHairPoint, 5);
   frontHair->setVisible(false);
   for (int c = 1; c <= kDressCategories; ++c) {
-    dressLayer[c] =
-        addSprite(*character, printfText("DP_UseItmes_%d_1.png", c), kBodyCentre, kDressLayerZ[c]);
+    dressLayer[c] = addSprite(*character, printfText("DP_UseItmes_%d_1.png", c),
+                              kDressLayerPoints[c], kDressLayerZ[c]);
     dressLayer[c]->setVisible(c == 1 || c == 4);
   }
   dressLayer[1]->setTexture("DP_UseItmes_1_0.png");
@@ -233,7 +235,7 @@ void MakeUpDressUp::buildPreviewPanel() {
 
 void MakeUpDressUp::buildCategoryPanel() {
   categoryPanel = addSprite(*contentLayer, "MD_SubSide_Panel.png",
-                            kCategoryPanelPlace + engine::Vec2{kOffstage, 0}, 3);
+                            kCategoryPanelPlace + engine::Vec2{kOffstage, 0}, kCharacterZ);
   categoryList = engine::ScrollView::create(kCategoryListView);
   categoryList->setContentSize({kCategoryListView.width, kDressCategoryContent});
   categoryList->setPosition(kCategoryListPlace);
@@ -253,7 +255,7 @@ void MakeUpDressUp::buildCategoryPanel() {
 
 void MakeUpDressUp::buildItemPanel() {
   itemPanel = addSprite(*contentLayer, "MD_MainSide_Panel.png",
-                        kItemPanelPlace + engine::Vec2{kOffstage, 0}, 3);
+                        kItemPanelPlace + engine::Vec2{kOffstage, 0}, kCharacterZ);
   buildItemList(dressItems, "DP_SubThumb_1_%d.png", "DP_PurchaseItem_1_%d", 0);
   buildItemList(makeupItems, "MP_SubThumb_1_%d.png", "MK_PurchaseItem_1_%d", kFirstLockedSlot);
   makeupItems.view->setPositionX(kHiddenItemListX);

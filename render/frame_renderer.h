@@ -12,6 +12,7 @@
 #include "engine/draw_walk.h"
 #include "engine/geometry.h"
 #include "engine/sprite.h"
+#include "render/counters.h"
 #include "render/resources.h"
 #include "render/sdl.h"
 
@@ -24,16 +25,6 @@ class TextLabel;
 }  // namespace engine
 
 namespace render {
-
-// What the last frame cost: the calls sent to SDL, how often they changed texture, and the
-// memory of the textures the renderer holds (4 bytes a pixel).
-struct RenderCounters {
-  int drawCalls = 0;
-  int textureBinds = 0;
-  int quadsDrawn = 0;
-  int quadsCulled = 0;  // entirely outside the output or the clip, so not sent
-  std::size_t textureBytes = 0;
-};
 
 // A quad as a frame sent it, for benchmarks that draw the same frame another way.
 struct DrawnQuad {
@@ -59,11 +50,11 @@ class FrameRenderer {
   SDL_Renderer* sdlRenderer() const { return renderer_; }
   // Design units to output pixels for the last frame drawn.
   const engine::Affine& designToOutput() const { return designToOutput_; }
-  const RenderCounters& counters() const { return counters_; }
   // While set, every quad drawn is added to `log`.
   void setQuadLog(std::vector<DrawnQuad>* log) { quadLog_ = log; }
   // The pictures the last frame drew as placeholders, for want of art.
   const std::set<std::string, std::less<>>& placeholdersDrawn() const { return placeholdersDrawn_; }
+  const DrawCounters& counters() const { return counters_; }
 
  private:
   struct ClipState {
@@ -124,7 +115,7 @@ class FrameRenderer {
   SDL_Texture* batchTexture_ = nullptr;
   SDL_BlendMode batchBlend_ = SDL_BLENDMODE_BLEND;
   SDL_Texture* boundTexture_ = nullptr;
-  RenderCounters counters_;
+  DrawCounters counters_;
   std::vector<DrawnQuad>* quadLog_ = nullptr;
   std::vector<std::pair<const engine::Node*, ClipState>> clips_;
   ClipState noClip_;

@@ -19,13 +19,15 @@ enum class InputKind {
   kTouchEnded,
   kTouchCancelled,
   kKeyPressed,
-  kKeyReleased
+  kKeyReleased,
+  kWheel
 };
 
 struct Input {
   InputKind kind;
   int code;  // touch id or key code
   Vec2 pixel;
+  float notches = 0;  // of a wheel
 };
 
 template <typename Listener>
@@ -188,6 +190,12 @@ struct EventDispatcher::Impl {
     return targets;
   }
 
+  // The ranked listener, unless a handler has removed it since.
+  std::shared_ptr<TouchListener> stillAdded(const Ranked& target) const {
+    const Entry<TouchListener>* entry = touchListeners.find(target.listener);
+    return entry == nullptr ? nullptr : entry->listener;
+  }
+
   // Still added, enabled, and bound to a live node of the top scene; that node is returned,
   // kept alive while the handler runs.
   std::shared_ptr<Node> hearer(const TouchListener& listener, Node* top) const {
@@ -212,11 +220,10 @@ struct EventDispatcher::Impl {
     const std::vector<Ranked>& ranked = touchTargets(*top);
     for (const Ranked& target : ranked) {
       // Earlier handlers of this touch may have removed or disabled it.
-      const Entry<TouchListener>* entry = touchListeners.find(target.listener);
-      if (entry == nullptr) {
+      const std::shared_ptr<TouchListener> listener = stillAdded(target);
+      if (!listener) {
         continue;
       }
-      const std::shared_ptr<TouchListener> listener = entry->listener;
       const std::shared_ptr<Node> node = hearer(*listener, top);
       if (!node || !listener->onBegan) {
         continue;
@@ -261,6 +268,19 @@ struct EventDispatcher::Impl {
       }
     }
     followUp.clear();
+  }
+
+  void wheel(Vec2 location, float notches, Node* top) {
+    if (top == nullptr) {
+      return;
+    }
+    for (const Ranked& target : touchTargets(*top)) {
+      const std::shared_ptr<TouchListener> listener = stillAdded(target);
+      if (listener && hearer(*listener, top) && listener->onWheel &&
+          listener->onWheel(location, notches)) {
+        break;
+      }
+    }
   }
 
   void key(InputKind kind, int code, Node* top) {
@@ -345,6 +365,10 @@ void EventDispatcher::queueKeyReleased(int keyCode) {
   impl_->queue.push_back({InputKind::kKeyReleased, keyCode, {}});
 }
 
+void EventDispatcher::queueWheel(Vec2 windowPixel, float notches) {
+  impl_->queue.push_back({InputKind::kWheel, 0, windowPixel, notches});
+}
+
 void EventDispatcher::dispatchQueued(const View& view, Node* topScene) {
   // Input queued by a handler waits for the next frame. The two buffers trade places, so each
   // keeps its room.
@@ -372,6 +396,9 @@ void EventDispatcher::dispatchQueued(const View& view, Node* topScene) {
       case InputKind::kKeyPressed:
       case InputKind::kKeyReleased:
         impl_->key(input.kind, input.code, topScene);
+        break;
+      case InputKind::kWheel:
+        impl_->wheel(view.windowToDesign(input.pixel), input.notches, topScene);
         break;
     }
   }

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
+#include <fstream>
 #include <functional>
 #include <memory>
 #include <sstream>
@@ -201,6 +203,39 @@ TEST_F(FrameRendererTest, ShowsTheFilledPartOfAProgressBar) {
   EXPECT_EQ(at(20, 16), kBlack);
 }
 
+// A picture cut to its ink draws its pixels where they sat in the whole picture: here an 8 x 8
+// picture whose left half is empty, kept as its blue right half.
+TEST_F(FrameRendererTest, DrawsATrimmedPictureWhereItsPixelsSat) {
+  writePng("cut.png", 4, 8, [](int, int) { return SDL_Color{0, 0, 255, 255}; });
+  std::ofstream(folder_ / engine::Assets::kTrimTable) << "cut.png 4 0\n";
+  std::ofstream(folder_ / "catalog.txt") << "cut.png 8 8\n";
+  engine::assets().loadCatalog(folder_ / "catalog.txt");
+
+  auto whole = sprite(*scene_, "cut.png", {16, 16}, 2);  // covers 8..24 on both axes
+  EXPECT_EQ(whole->contentSize(), (engine::Size{8, 8}));
+  EXPECT_EQ(at(10, 16), kBlack);
+  EXPECT_EQ(at(22, 16), kBlue);
+  whole->setFlippedX(true);
+  EXPECT_EQ(at(10, 16), kBlue);
+  EXPECT_EQ(at(22, 16), kBlack);
+  whole->removeFromParent();
+
+  auto bar = engine::ProgressBar::create("cut.png");
+  bar->setMidpoint({0, 0.5f});
+  bar->setBarChangeRate({1, 0});
+  bar->setAnchorPoint({0, 0});
+  bar->setScale(4);  // 0..32 when full, the pixels from 16 on
+  scene_->addChild(bar);
+  bar->setPercentage(40);
+  EXPECT_EQ(at(14, 16), kBlack);
+  EXPECT_EQ(at(18, 16), kBlack);
+  bar->setPercentage(75);
+  EXPECT_EQ(at(14, 16), kBlack);
+  EXPECT_EQ(at(18, 16), kBlue);
+  EXPECT_EQ(at(22, 16), kBlue);
+  EXPECT_EQ(at(26, 16), kBlack);
+}
+
 TEST_F(FrameRendererTest, DrawsLabelsInTheirColourWithAFallbackFont) {
   auto label = engine::TextLabel::create("MMMM", "NoSuchFont.ttf", 16);
   label->setPosition(32, 32);
@@ -220,8 +255,8 @@ TEST_F(FrameRendererTest, BatchesRunsOfOneTextureAndDropsWhatIsOutOfView) {
   struct Case {
     const char* what;
     std::vector<std::string> pictures;  // placed in a row, in drawing order
-    int drawCalls;
-    int binds;
+    std::uint64_t drawCalls;
+    std::uint64_t binds;
   };
   const Case cases[] = {
       {"one texture", {"white.png", "white.png", "white.png"}, 1, 1},
@@ -243,11 +278,11 @@ TEST_F(FrameRendererTest, BatchesRunsOfOneTextureAndDropsWhatIsOutOfView) {
     sprite(*scene_, "white.png", {-20, 8});        // wholly left of the view
     sprite(*scene_, "white.png", {8, kSide + 5});  // wholly above it
     frame_.draw(engine::Director::instance());
-    const RenderCounters& counted = frame_.renderer().counters();
+    const DrawCounters& counted = frame_.renderer().counters();
     EXPECT_EQ(counted.drawCalls, c.drawCalls) << c.what;
     EXPECT_EQ(counted.textureBinds, c.binds) << c.what;
-    EXPECT_EQ(counted.quadsDrawn, static_cast<int>(c.pictures.size())) << c.what;
-    EXPECT_EQ(counted.quadsCulled, 2) << c.what;
+    EXPECT_EQ(counted.quadsDrawn, c.pictures.size()) << c.what;
+    EXPECT_EQ(counted.quadsCulled, 2u) << c.what;
   }
 }
 

@@ -410,7 +410,12 @@ void Runner::perform(const Tap& a, const Command& c) {
 }
 
 void Runner::perform(const Drag& a, const Command& c) {
-  automation_.drag(expand(a.selector, variables_, c.line, true), {a.dx, a.dy});
+  const std::string selector = expand(a.selector, variables_, c.line, true);
+  if (a.fling) {
+    automation_.fling(selector, {a.dx, a.dy});
+  } else {
+    automation_.drag(selector, {a.dx, a.dy});
+  }
 }
 
 void Runner::perform(const TouchAt& a, const Command& c) {
@@ -429,7 +434,32 @@ void Runner::perform(const TouchAt& a, const Command& c) {
 }
 
 void Runner::perform(const Key& a, const Command&) {
-  automation_.key(a.code);
+  switch (a.half) {
+    case Key::Half::kBoth:
+      automation_.key(a.code);
+      break;
+    case Key::Half::kDown:
+      director().eventDispatcher().queueKeyPressed(a.code);
+      break;
+    case Key::Half::kUp:
+      director().eventDispatcher().queueKeyReleased(a.code);
+      break;
+  }
+}
+
+void Runner::perform(const Frames& a, const Command&) {
+  automation_.advanceFrames(a.count);
+}
+
+void Runner::perform(const Finger& a, const Command&) {
+  static constexpr engine::Automation::TouchPhase kPhases[] = {
+      engine::Automation::TouchPhase::kBegan, engine::Automation::TouchPhase::kMoved,
+      engine::Automation::TouchPhase::kEnded};
+  automation_.finger(kPhases[static_cast<int>(a.phase)], {a.x, a.y});
+}
+
+void Runner::perform(const Wheel& a, const Command&) {
+  director().eventDispatcher().queueWheel({a.x, a.y}, a.notches);
 }
 
 void Runner::perform(const Background&, const Command&) {
@@ -465,7 +495,8 @@ void Runner::perform(const Sdk& a, const Command&) {
 }
 
 void Runner::perform(const Mark&, const Command&) {
-  callsMark_ = host_->calls().size();
+  callsMark_ = host_->callLog().since(0).next;
+  callCountsAtMark_ = host_->callLog().counts();
   effectsMark_ = audio_->effectsPlayed().size();
   analyticsMark_ = host_->analytics().events().size();
 }
@@ -557,12 +588,8 @@ Value Runner::evaluate(const Query& query, int line) const {
           automation_.findAll(expand(query.argument, variables_, line, true)).size());
     case QueryKind::kCalled: {
       const std::string wanted = expand(query.argument, variables_, line);
-      const bool withArgs = wanted.find('(') != std::string::npos;
-      const auto calls = callsSinceMark();
-      return static_cast<std::int64_t>(
-          std::count_if(calls.begin(), calls.end(), [&](const std::string& call) {
-            return withArgs ? call == wanted : call.substr(0, call.find('(')) == wanted;
-          }));
+      return static_cast<std::int64_t>(host_->callLog().counts().of(wanted) -
+                                       callCountsAtMark_.of(wanted));
     }
     case QueryKind::kCalls:
       return join(callsSinceMark(), "\n");
@@ -665,9 +692,12 @@ void Runner::setGlobal(const std::string& name, const std::string& value, int li
 }
 
 std::vector<std::string> Runner::callsSinceMark() const {
-  std::vector<std::string> calls = host_->calls();
-  calls.erase(calls.begin(), calls.begin() + static_cast<std::ptrdiff_t>(callsMark_));
-  return calls;
+  simhost::CallLog::Recent recent = host_->callLog().since(callsMark_);
+  if (recent.dropped > 0) {
+    recent.calls.insert(recent.calls.begin(), "(" + std::to_string(recent.dropped) +
+                                                  " earlier calls since the mark are not kept)");
+  }
+  return std::move(recent.calls);
 }
 
 std::vector<std::string> Runner::effectsSinceMark() const {

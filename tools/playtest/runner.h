@@ -87,6 +87,9 @@ class Runner {
   void perform(const Expect& a, const Command& c);
   void perform(const ExpectApart& a, const Command& c);
   void perform(const Screenshot& a, const Command& c);
+  void perform(const Frames& a, const Command& c);
+  void perform(const Finger& a, const Command& c);
+  void perform(const Wheel& a, const Command& c);
 
   Value evaluate(const Query& query, int line) const;
   Value nodeProperty(const Query& query, int line) const;
@@ -114,7 +117,8 @@ class Runner {
   std::string bannerHeightAnswer_ = "0";
   Variables variables_;
   std::list<std::string> texts_;  // storage of texts put into text globals
-  std::size_t callsMark_ = 0;
+  std::uint64_t callsMark_ = 0;
+  simhost::CallCounts callCountsAtMark_;
   std::size_t effectsMark_ = 0;
   std::size_t analyticsMark_ = 0;
   int passed_ = 0;

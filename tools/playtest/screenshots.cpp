@@ -45,9 +45,9 @@ std::optional<SDL_Rect> iconBox(std::string_view call) {
 
 const render::AdDisplay& AdTracker::follow(const simhost::Host& host,
                                            std::string_view bannerHeight) {
-  const std::vector<std::string> calls = host.calls();
-  for (; callsSeen_ < calls.size(); ++callsSeen_) {
-    const std::string_view call = calls[callsSeen_];
+  const simhost::CallLog::Recent recent = host.callLog().since(callsSeen_);
+  callsSeen_ = recent.next;
+  for (const std::string_view call : recent.calls) {
     const std::string_view method = call.substr(0, call.find('('));
     if (method == "bannerAdTop" || method == "hideBanner") {
       banner_ = method == "bannerAdTop";
@@ -61,14 +61,27 @@ const render::AdDisplay& AdTracker::follow(const simhost::Host& host,
   return display_;
 }
 
+namespace {
+
+std::optional<render::SdlLibraries> librariesUnlessRunning() {
+  if (TTF_WasInit() != 0) {
+    return std::nullopt;
+  }
+  return std::optional<render::SdlLibraries>(std::in_place, 0u);
+}
+
+}  // namespace
+
 Screenshots::Screenshots(engine::Size window, std::ostream& reports, bool requireArt)
     : requireArt_(requireArt),
+      libraries_(librariesUnlessRunning()),
       reports_(reports),
       frame_(static_cast<int>(window.width), static_cast<int>(window.height), reports_) {}
 
 void Screenshots::take(const Runner& runner, const std::filesystem::path& file) {
   frame_.draw(engine::Director::instance());
-  if (const auto& missing = frame_.renderer().placeholdersDrawn(); requireArt_ && !missing.empty()) {
+  if (const auto& missing = frame_.renderer().placeholdersDrawn();
+      requireArt_ && !missing.empty()) {
     std::string names;
     for (const std::string& name : missing) {
       names += (names.empty() ? "" : ", ") + name;

@@ -1,6 +1,8 @@
 #pragma once
 
+#include <cstdint>
 #include <filesystem>
+#include <optional>
 #include <ostream>
 #include <string_view>
 
@@ -19,7 +21,7 @@ class AdTracker {
   const render::AdDisplay& follow(const simhost::Host& host, std::string_view bannerHeight);
 
  private:
-  std::size_t callsSeen_ = 0;
+  std::uint64_t callsSeen_ = 0;
   bool banner_ = false;
   render::AdDisplay display_;
 };
@@ -35,7 +37,9 @@ class Screenshots {
 
  private:
   bool requireArt_;
-  render::SdlLibraries libraries_{0};
+  // Started here unless the program already runs SDL (a window beside it), so that these
+  // screenshots never shut SDL down under it.
+  std::optional<render::SdlLibraries> libraries_;
   render::Reports reports_;
   render::OffscreenFrame frame_;
   AdTracker ads_;
