@@ -2,11 +2,12 @@
 // frame doing the same work, measured in the same run.
 //
 // The reveal frame steps the real screen from the opponent's entrance through the three
-// comparisons (point boxes flipping, stars flying, tallies counting) into the celebration
-// (light, winner flourish, particles, the pulsing Next button), with both characters dressed.
-// It starts over, off the clock, once the celebration has run for a while, so every part of
-// the reveal is in the figure. The game should cost no more than 1.5 plain frames: as many
-// actions and timers over plain structs, and the same quads drawn from one atlas in one call.
+// comparisons (point boxes flipping, stars flying, tallies counting) into the finale, with both
+// characters dressed, and starts over, off the clock, as the celebration begins. The game should
+// cost no more than 1.5 plain frames: as many actions and timers over plain structs, and the
+// same quads drawn from one atlas in one call, sampled every 2.5 s. The celebration is left out:
+// SDL 2.26's software renderer faults drawing its turned light from an atlas, so the plain frame
+// cannot draw it.
 
 #include <benchmark/benchmark.h>
 
@@ -19,8 +20,9 @@
 namespace {
 
 // From the opponent's entrance: 2.5 s to the first comparison, 3 × 6.7 s of comparisons, 4.5 s
-// of finale and 2.7 s to the Next button, then a few seconds of the celebration's loops.
-constexpr std::uint64_t kRevealFrames = 60 * 35;
+// of finale and 2.7 s to the Next button and the celebration.
+constexpr std::uint64_t kRevealFrames = 60 * 30;
+constexpr int kSamples = 12;  // every 2.5 s of those
 
 using dressup_bench::stepFor;
 
@@ -64,7 +66,7 @@ void BM_RevealFrame(benchmark::State& state) {
 std::vector<dressup_bench::FrameWork> revealFrameWork() {
   Reveal reveal;
   std::vector<dressup_bench::FrameWork> samples;
-  for (int i = 0; i < 14; ++i) {
+  for (int i = 0; i < kSamples; ++i) {
     stepFor(2.5);
     samples.push_back(dressup_bench::workNow());
   }
