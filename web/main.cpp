@@ -81,6 +81,8 @@ class GamePage {
   // Where a tap on the node goes, in CSS pixels of the canvas.
   engine::Vec2 tapPoint(const std::string& selector) const;
   void back();
+  // The close button of the ad over the game, in CSS pixels, while an ad shows.
+  std::optional<engine::Vec2> adClosePoint() const;
   // The mean time of the game's work for one frame (steps and drawing), in ms, over the last
   // frames that stepped.
   double frameCost() const;
@@ -334,6 +336,19 @@ void GamePage::back() {
   input.queueKeyReleased(engine::kKeyBack);
 }
 
+std::optional<engine::Vec2> GamePage::adClosePoint() const {
+  if (!overlays_->isModal()) {
+    return std::nullopt;
+  }
+  const SDL_Rect close = desktop::HostOverlays::layout(static_cast<int>(device_.width),
+                                                       static_cast<int>(device_.height))
+                             .close;
+  return engine::Vec2{(static_cast<float>(close.x) + static_cast<float>(close.w) / 2) *
+                          canvas_.width / device_.width,
+                      (static_cast<float>(close.y) + static_cast<float>(close.h) / 2) *
+                          canvas_.height / device_.height};
+}
+
 double GamePage::frameCost() const {
   return costs_.empty() ? 0
                         : std::accumulate(costs_.begin(), costs_.end(), 0.0) /
@@ -373,6 +388,13 @@ EMSCRIPTEN_KEEPALIVE const char* web_tap_point(const char* selector) {
     std::cerr << "tap point: " << error.what() << '\n';
     answer().clear();
   }
+  return answer().c_str();
+}
+
+// "x y" of the close button while an ad shows over the game, else an empty text.
+EMSCRIPTEN_KEEPALIVE const char* web_ad_close_point() {
+  const std::optional<engine::Vec2> at = page() ? page()->adClosePoint() : std::nullopt;
+  answer() = at ? std::to_string(at->x) + " " + std::to_string(at->y) : "";
   return answer().c_str();
 }
 
