@@ -14,17 +14,29 @@ const PLAYTEST = process.env.PLAYTEST ?? join(ROOT, "build/playtest");
 const ITEM = '"DP_SubThumb_1_6.png"[onscreen]';
 const ITEM_KEY = '"DP_PurchaseItem_1_6"';
 
-// The share of pixels that differ by more than `threshold` in some channel.
+// The share of pixels of `a` that no pixel of `b` within one pixel of the same place matches
+// within `threshold` in every channel: the page draws with WebGL and playtest with SDL's
+// software renderer, which round the edges of pictures placed at fractional pixels differently.
 function differingShare(a, b, threshold = 40) {
   assert.equal(a.width, b.width);
   assert.equal(a.height, b.height);
+  const near = (i, j) =>
+    Math.abs(a.data[i] - b.data[j]) <= threshold &&
+    Math.abs(a.data[i + 1] - b.data[j + 1]) <= threshold &&
+    Math.abs(a.data[i + 2] - b.data[j + 2]) <= threshold;
   let differing = 0;
-  for (let i = 0; i < a.data.length; i += 4) {
-    for (let c = 0; c < 3; c++) {
-      if (Math.abs(a.data[i + c] - b.data[i + c]) > threshold) {
-        differing++;
-        break;
+  for (let y = 0; y < a.height; y++) {
+    for (let x = 0; x < a.width; x++) {
+      const i = (y * a.width + x) * 4;
+      let matched = false;
+      for (let dy = -1; dy <= 1 && !matched; dy++) {
+        for (let dx = -1; dx <= 1 && !matched; dx++) {
+          const u = x + dx;
+          const v = y + dy;
+          matched = u >= 0 && v >= 0 && u < a.width && v < a.height && near(i, (v * a.width + u) * 4);
+        }
       }
+      if (!matched) differing++;
     }
   }
   return differing / (a.width * a.height);
@@ -102,10 +114,10 @@ describe("the game's page in headless Chromium", () => {
       const drawn = playtestLevelScreen(folder);
       writeFileSync(join(folder, "page.png"), PNG.sync.write(shown));
       const share = differingShare(shown, drawn);
-      // The page draws with WebGL and playtest with SDL's software renderer: edges of scaled
-      // pictures and text may differ by a pixel, and an idle wobble may be under way.
-      assert.ok(share < 0.03, `${(share * 100).toFixed(2)}% of the pixels differ (${folder})`);
-      rmSync(folder, { recursive: true, force: true });
+      console.log(`level screen: ${(share * 100).toFixed(2)}% of the pixels differ from playtest's`);
+      // What is left is what moves on its own: the coin panel's animation and an idle wobble.
+      assert.ok(share < 0.02, `${(share * 100).toFixed(2)}% of the pixels differ (${folder})`);
+      if (!process.env.KEEP_SHOTS) rmSync(folder, { recursive: true, force: true });
     } catch (error) {
       console.log(`screenshots kept in ${folder}`);
       throw error;
