@@ -2,7 +2,7 @@
 """Builds the game's pictures: every catalog picture from its source, into one asset folder.
 
     python3 art/build.py --catalog assets/catalog.txt --out BUILD/assets --work BUILD/art
-    python3 art/build.py --catalog assets/catalog.txt --check
+    python3 art/build.py --catalog assets/catalog.txt --check [--code FOLDER...]
 
 Where a picture comes from, first match wins:
   1. art/overrides/NAME.png   an artist's finished picture, copied as it is;
@@ -133,12 +133,17 @@ def read_font_map(path):
 def install_fonts(out):
     """Copies the fonts the map names into OUT/fonts and writes the map the game reads."""
     lines = ["# The game's font names and the font files drawn for them (built from art/fonts.txt)."]
+    kept = set()
     for name, file in read_font_map(ART / FONT_MAP):
         if not file.is_file():
             raise SystemExit(f"{ART / FONT_MAP}: {file} for {name} is not installed")
         target = out / "fonts" / file.name
         write_if_changed(target, file.read_bytes())
+        kept.add(target.name)
         lines.append(f"{name} = fonts/{file.name}")
+    for stale in (out / "fonts").iterdir():
+        if stale.name not in kept:
+            stale.unlink()
     write_if_changed(out / FONT_MAP, ("\n".join(lines) + "\n").encode())
 
 
@@ -197,13 +202,36 @@ def build(catalog, out, work, jobs):
     return 1 if errors else 0
 
 
-def check(catalog):
-    """Lists the catalog's pictures that nothing draws; fails when there is one."""
-    missing = [name for name, w, h in read_catalog(catalog) if source_of(name, w, h) is None]
+_PICTURE_LITERAL = re.compile(r'"([^"\\]+\.png)"')
+
+
+def pictures_named_in(folders):
+    """Each picture name the code spells, with the file that spells it; "%d" is any number."""
+    named = {}
+    for folder in folders:
+        for path in sorted(Path(folder).rglob("*")):
+            if path.suffix in (".cpp", ".h") and "tests" not in path.parts:
+                for name in _PICTURE_LITERAL.findall(path.read_text(errors="replace")):
+                    named.setdefault(name, path)
+    return named
+
+
+def check(catalog, code_folders):
+    """Lists the pictures the catalog or the code names that nothing draws; fails on one."""
+    entries = read_catalog(catalog)
+    drawn = {name for name, w, h in entries if source_of(name, w, h) is not None}
+    missing = sorted({name for name, _, _ in entries} - drawn)
     for name in missing:
         print(f"no source draws {name}")
-    print(f"{len(missing)} of {len(read_catalog(catalog))} pictures have no source")
-    return 1 if missing else 0
+    unmatched = []
+    for name, where in sorted(pictures_named_in(code_folders).items()):
+        pattern = re.compile(re.escape(name).replace("%d", "[0-9]+") + "$")
+        if not any(pattern.match(picture) for picture in drawn):
+            unmatched.append(name)
+            print(f"{where}: names {name}, which no source draws")
+    print(f"{len(missing)} of {len(entries)} catalog pictures have no source; "
+          f"{len(unmatched)} names in the code match no drawn picture")
+    return 1 if missing or unmatched else 0
 
 
 def main():
@@ -214,10 +242,12 @@ def main():
     parser.add_argument("--jobs", type=int, default=os.cpu_count() or 2)
     parser.add_argument("--check", action="store_true",
                         help="only list the pictures no source draws (exit 1 when any)")
+    parser.add_argument("--code", type=Path, nargs="*", default=[],
+                        help="with --check: source folders whose picture names must be drawn too")
     args = parser.parse_args()
     load_drawers()
     if args.check:
-        return check(args.catalog)
+        return check(args.catalog, args.code)
     if not args.out or not args.work:
         parser.error("--out and --work are needed to build")
     return build(args.catalog, args.out, args.work, args.jobs)

@@ -5,6 +5,7 @@
 #include <limits>
 #include <numbers>
 
+#include "engine/assets.h"
 #include "engine/button.h"
 #include "engine/clipping_node.h"
 #include "engine/color_layer.h"
@@ -157,6 +158,7 @@ void FrameRenderer::fitToOutput(const engine::View& view) {
 void FrameRenderer::draw(const engine::Director& director) {
   ++frame_;
   seconds_ = director.now().asSeconds();
+  placeholdersDrawn_.clear();
   fitToOutput(director.activeView());
   SDL_SetRenderTarget(renderer_, nullptr);
   SDL_RenderSetClipRect(renderer_, nullptr);
@@ -333,18 +335,26 @@ void FrameRenderer::drawItem(const engine::DrawItem& item) {
   }
 }
 
+const Picture& FrameRenderer::pictureToDraw(const std::string& file) {
+  const Picture& picture = pictures_.get(file);
+  if (picture.placeholder) {
+    placeholdersDrawn_.insert(file);
+  }
+  return picture;
+}
+
 void FrameRenderer::drawSprite(const engine::Sprite& sprite, const engine::Affine& toOutput) {
   if (sprite.picture().empty()) {
     return;
   }
-  const Picture& picture = pictures_.get(sprite.picture());
+  const Picture& picture = pictureToDraw(sprite.picture());
   SDL_SetTextureBlendMode(picture.texture, blendModeFor(renderer_, sprite.blendFunc()));
   drawPicture(sprite.picture(), sprite, toOutput, sprite.isFlippedX(), sprite.isFlippedY());
 }
 
 void FrameRenderer::drawPicture(const std::string& file, const engine::Node& node,
                                 const engine::Affine& toOutput, bool flipX, bool flipY) {
-  const Picture& picture = pictures_.get(file);
+  const Picture& picture = pictureToDraw(file);
   SDL_FPoint uv0{flipX ? 1.0f : 0.0f, flipY ? 1.0f : 0.0f};
   SDL_FPoint uv1{flipX ? 0.0f : 1.0f, flipY ? 0.0f : 1.0f};
   quad(picture.texture, toOutput, {{0, 0}, node.contentSize()}, uv0, uv1, tinted(node));
@@ -356,7 +366,7 @@ void FrameRenderer::drawProgress(const engine::ProgressBar& bar, const engine::A
     return;
   }
   const engine::Rect shown = bar.visibleRect();
-  const Picture& picture = pictures_.get(bar.picture());
+  const Picture& picture = pictureToDraw(bar.picture());
   SDL_SetTextureBlendMode(picture.texture, SDL_BLENDMODE_BLEND);
   // The picture's v runs down while the node's y runs up.
   const SDL_FPoint uv0{shown.minX() / size.width, 1 - shown.maxY() / size.height};
@@ -455,9 +465,18 @@ void FrameRenderer::drawLabel(const engine::TextLabel& label, const engine::Affi
 }
 
 SDL_Texture* FrameRenderer::shapeTexture(Shape shape) {
+  // The asset folder's white particle pictures, tinted per particle; drawn here without them.
+  static constexpr const char* kPictures[] = {"Particle_Glow.png", "Particle_Star.png",
+                                              "Particle_Confetti.png"};
   TexturePtr& texture = shapes_[static_cast<int>(shape)];
   if (!texture) {
-    SurfacePtr surface = makeShape(static_cast<int>(shape));
+    SurfacePtr surface;
+    if (const auto path = engine::assets().find(kPictures[static_cast<int>(shape)])) {
+      surface.reset(IMG_Load(path->c_str()));
+    }
+    if (!surface) {
+      surface = makeShape(static_cast<int>(shape));
+    }
     texture.reset(SDL_CreateTextureFromSurface(renderer_, surface.get()));
   }
   return texture.get();

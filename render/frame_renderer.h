@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <optional>
+#include <set>
 #include <string>
 #include <unordered_map>
 #include <utility>
@@ -42,6 +43,8 @@ class FrameRenderer {
   SDL_Renderer* sdlRenderer() const { return renderer_; }
   // Design units to output pixels for the last frame drawn.
   const engine::Affine& designToOutput() const { return designToOutput_; }
+  // The pictures the last frame drew as placeholders, for want of art.
+  const std::set<std::string, std::less<>>& placeholdersDrawn() const { return placeholdersDrawn_; }
 
  private:
   struct ClipState {
@@ -58,6 +61,7 @@ class FrameRenderer {
 
   void fitToOutput(const engine::View& view);
   void drawItem(const engine::DrawItem& item);
+  const Picture& pictureToDraw(const std::string& file);
   void drawSprite(const engine::Sprite& sprite, const engine::Affine& toOutput);
   void drawPicture(const std::string& file, const engine::Node& node,
                    const engine::Affine& toOutput, bool flipX, bool flipY);
@@ -84,6 +88,7 @@ class FrameRenderer {
   Pictures pictures_;
   engine::DrawWalk walk_;
   engine::Affine designToOutput_;
+  std::set<std::string, std::less<>> placeholdersDrawn_;
   int outputWidth_ = 0;
   int outputHeight_ = 0;
   double seconds_ = 0;

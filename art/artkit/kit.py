@@ -333,7 +333,6 @@ def _icon_paths(name):
         "trophy": "M-0.45 -0.6 L0.45 -0.6 L0.4 -0.05 Q0.3 0.25 0 0.28 Q-0.3 0.25 -0.4 -0.05 Z "
                   "M-0.12 0.28 L0.12 0.28 L0.12 0.45 L0.35 0.45 L0.35 0.62 L-0.35 0.62 "
                   "L-0.35 0.45 L-0.12 0.45 Z",
-        "hanger": "M0 -0.35 L0.7 0.3 L-0.7 0.3 Z",
         "lipstick": "M-0.22 -0.1 L0.22 -0.1 L0.22 0.65 L-0.22 0.65 Z "
                     "M-0.16 -0.1 L-0.16 -0.5 L0.16 -0.7 L0.16 -0.1 Z",
         "games": "M-0.65 -0.25 Q-0.65 -0.45 -0.45 -0.45 L0.45 -0.45 Q0.65 -0.45 0.65 -0.25 "
@@ -412,6 +411,14 @@ def icon(name, cx, cy, size, colour, edge=None):
         return group(
             f'<path d="{_icon_paths("eye")}" fill="{colour}" stroke="{edge}" stroke-width="{rim}"/>',
             circle(0, 0, 0.26, edge), circle(0.08, -0.08, 0.08, colour), transform=t)
+    if name == "hanger":
+        d = ("M0 -0.32 L0 -0.42 Q0.2 -0.45 0.2 -0.62 Q0.2 -0.78 0 -0.78 Q-0.18 -0.78 -0.2 -0.62 "
+             "M0 -0.32 L0.72 0.28 Q0.8 0.4 0.66 0.4 L-0.66 0.4 Q-0.8 0.4 -0.72 0.28 Z")
+        return group(
+            f'<path d="{d}" fill="none" stroke="{edge}" stroke-width="0.36" '
+            f'stroke-linecap="round" stroke-linejoin="round"/>',
+            f'<path d="{d}" fill="none" stroke="{colour}" stroke-width="0.2" '
+            f'stroke-linecap="round" stroke-linejoin="round"/>', transform=t)
     if name == "coin":
         return group(coin(0, 0, 0.7), transform=t)
     if name == "star":
@@ -422,3 +429,36 @@ def icon(name, cx, cy, size, colour, edge=None):
         f'<path d="{d}" fill="{colour}" stroke="{edge}" stroke-width="{rim}" stroke-linejoin="round"/>',
         transform=t,
     )
+
+
+# --- Popups ---
+
+
+def titled_board(w, h, fill, title, lines=(), text_colour=None, body_top=0.3, ribbon=(0.78, 0.13)):
+    """A popup board with a ribbon title across its top and lines of small print below it.
+
+    `body_top` is where the print starts, as a share of the height; the rest of the board is left
+    clear for the labels and buttons the game places on it. `ribbon` is the ribbon's width and
+    height as shares of the board's, for boards whose top carries something of the game's.
+    """
+    pad = w * 0.04
+    parts = [board(pad, h * 0.06, w - 2 * pad, h * 0.92, fill)]
+    ribbon_w, ribbon_h = w * ribbon[0], h * ribbon[1]
+    rx = (w - ribbon_w) / 2
+    edge = outline(P.rose)
+    tail = ribbon_h * 0.5
+    for side in (-1, 1):
+        x0 = w / 2 + side * ribbon_w / 2
+        parts.append(polygon([(x0, h * 0.05), (x0 + side * tail, h * 0.05 + ribbon_h * 0.5),
+                              (x0, h * 0.05 + ribbon_h)], outline(P.rose, 0.15), stroke=edge,
+                             width=line_width(ribbon_h)))
+    parts.append(rect(rx, h * 0.02, ribbon_w, ribbon_h, P.rose, r=ribbon_h * 0.3, stroke=edge,
+                      width=line_width(ribbon_h)))
+    parts.append(text(w / 2, h * 0.02 + ribbon_h / 2, title,
+                      fit_text_size(title, ribbon_w * 0.86, ribbon_h * 0.62), P.white, stroke=edge))
+    longest = max((len(line) for line in lines), default=1)
+    size = min(h * 0.05, w * 0.78 / (longest * 0.56))
+    for i, line in enumerate(lines):
+        parts.append(text(w / 2, h * body_top + i * size * 1.45, line, size,
+                          text_colour or outline(fill, 0.55), font=TEXT_FONT, weight="bold"))
+    return "".join(parts)

@@ -573,4 +573,32 @@ std::string formatDecimal(double value, int maxDecimals) {
   return text == "-0" ? "0" : text;
 }
 
+std::optional<std::string> Automation::layoutFault(
+    const std::vector<std::string>& selectors) const {
+  const Rect window = visibleWindow();
+  std::vector<std::pair<const Node*, Rect>> boxes;
+  for (const std::string& selector : selectors) {
+    const Node& node = requireOne(selector);
+    if (!node.isVisibleInTree()) {
+      return describe(node) + " is not visible";
+    }
+    const Rect box = node.worldBoundingBox();
+    const Rect inner{{box.minX() + kLayoutTolerance, box.minY() + kLayoutTolerance},
+                     {std::max(0.0f, box.size.width - 2 * kLayoutTolerance),
+                      std::max(0.0f, box.size.height - 2 * kLayoutTolerance)}};
+    if (inner.minX() < window.minX() || inner.maxX() > window.maxX() ||
+        inner.minY() < window.minY() || inner.maxY() > window.maxY()) {
+      return describe(node) + " reaches out of the visible window";
+    }
+    for (const auto& [other, otherBox] : boxes) {
+      if (const std::optional<Rect> common = intersection(inner, otherBox);
+          common && common->size.width > 0 && common->size.height > 0) {
+        return describe(node) + " overlaps " + describe(*other);
+      }
+    }
+    boxes.emplace_back(&node, inner);
+  }
+  return std::nullopt;
+}
+
 }  // namespace engine

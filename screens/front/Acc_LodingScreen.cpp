@@ -1,5 +1,6 @@
 #include "screens/front/Acc_LodingScreen.h"
 
+#include <algorithm>
 #include <cstdio>
 
 #include "app/GameState.h"
@@ -77,6 +78,8 @@ void Acc_LodingScreen::ChngeTextures() {
   }
   texturesAssigned_ = true;
   background_->setTexture("KWLZ_BG.png");
+  // A window wider than the design gets the background across its whole width too.
+  background_->setScaleX(std::max(1.0f, winSize_.width / background_->contentSize().width));
   title_->setTexture("KWLZ_Title.png");
   progressFrame_->setTexture("KWLZ_Pro_1.png");
   progressBar_->setPicture("KWLZ_Pro_2.png");

@@ -18,8 +18,10 @@ namespace {
 
 constexpr engine::Vec2 kOutOfView{10000, 10000};
 constexpr float kAnswerRowY = 568 - 170;
-constexpr float kTileRowY = 190;
+// The tiles sit above the question: the rectangle banner takes the bottom of the window.
+constexpr float kTileRowY = 900;
 constexpr float kTileSpacing = 280;
+constexpr float kTileScale = 0.85f;
 constexpr engine::Vec2 kVideoPlace{75, 1050};
 constexpr engine::Vec2 kIconFrameInView{565, 1050};
 
@@ -77,6 +79,7 @@ void Exit_PopUp_Ad_View::buildQuestion() {
   backdrop_->setTouchHandler(
       [this](engine::Button* sender, engine::TouchEventType type) { touchEvent(sender, type); });
   addChild(backdrop_);
+  coverVisibleArea(*backdrop_);
 
   content_ = createContentLayer();
   addChild(content_);
@@ -101,6 +104,7 @@ void Exit_PopUp_Ad_View::buildLevelTiles() {
                                        [this](engine::Button* sender, engine::TouchEventType type) {
                                          OnButtonClick(sender, type);
                                        }));
+    levelTiles_.back()->setScale(kTileScale);
   }
 }
 

@@ -27,7 +27,14 @@ constexpr float kRatePastPercent = 50;
 constexpr float kSlideInSeconds = 0.5f;
 // The bar's back waits this far past the left edge of the screen, then slides to its place.
 constexpr float kStartLeftOfScreen = 512;
-constexpr engine::Vec2 kProgressPlace{320, 420};
+// Everything the player may press stays above the rectangle banner, which takes the bottom of
+// the window; the percentage is written on the bar itself.
+constexpr engine::Vec2 kProgressPlace{320, 860};
+constexpr engine::Vec2 kLoadingPlace{320, 985};
+constexpr float kLoadingScale = 0.8f;
+constexpr float kTileRowY = 690;
+constexpr engine::Vec2 kMoreGamesPlace{565, 1060};
+constexpr engine::Vec2 kVideoPlace{450, 1060};
 constexpr engine::Vec2 kParkedIconFrame{-10000, -10000};
 constexpr float kLoadingFrameSeconds = 0.2f;
 constexpr float kMoreGamesScale = 1.2f;
@@ -62,11 +69,12 @@ bool LoadingScreen::init() {
   const auto& director = engine::Director::instance();
   const engine::Vec2 origin = director.visibleOrigin();
   const engine::Size visible = director.visibleSize();
-  addSprite(*this, "lodingscreen.png",
-            {origin.x + visible.width / 2, origin.y + visible.height / 2});
+  coverVisibleArea(*addSprite(*this, "lodingscreen.png",
+                              {origin.x + visible.width / 2, origin.y + visible.height / 2}));
   content_ = createContentLayer();
   addChild(content_);
-  auto loading = addSprite(*content_, "Loading_Img_1.png", {320, 680});
+  auto loading = addSprite(*content_, "Loading_Img_1.png", kLoadingPlace);
+  loading->setScale(kLoadingScale);
   animateForever(
       *loading,
       {"Loading_Img_1.png", "Loading_Img_2.png", "Loading_Img_3.png", "Loading_Img_4.png"},
@@ -107,14 +115,14 @@ void LoadingScreen::addProgressBar() {
   percentLabel_ = engine::TextLabel::create("0", "ARCO for OSX.ttf", 45);
   percentLabel_->setTextColor({255, 255, 255, 255});
   percentLabel_->enableOutline({0, 0, 255, 255}, 3);
-  percentLabel_->setPosition(kProgressPlace.x, kProgressPlace.y + 60);
-  content_->addChild(percentLabel_);
+  percentLabel_->setPosition(kProgressPlace);
+  content_->addChild(percentLabel_, 1);
 }
 
 void LoadingScreen::addTiles() {
   for (int level = 1; level <= MaxLevel; ++level) {
     const engine::Vec2 place{170.0f + 300.0f * static_cast<float>((level - 1) % 2),
-                             230.0f - 220.0f * static_cast<float>((level - 1) / 2)};
+                             kTileRowY - 220.0f * static_cast<float>((level - 1) / 2)};
     tiles_.push_back(addLevelTile(*content_, level, place,
                                   [this](engine::Button* sender, engine::TouchEventType type) {
                                     OnButtonClick(sender, type);
@@ -123,9 +131,9 @@ void LoadingScreen::addTiles() {
 }
 
 void LoadingScreen::addPromotions() {
-  moreGames_ = addSprite(*content_, "New_more-game.png", {560, 1060}, 10);
+  moreGames_ = addSprite(*content_, "New_more-game.png", kMoreGamesPlace, 10);
   moreGames_->setScale(kMoreGamesScale);
-  video_ = addSprite(*content_, "New_Youtube_Btn.png", {430, 1060}, 12);
+  video_ = addSprite(*content_, "New_Youtube_Btn.png", kVideoPlace, 12);
   iconFrame_ = addSprite(*this, "Icon_Frame.png", kParkedIconFrame, 300);
 }
 

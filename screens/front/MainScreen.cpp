@@ -21,6 +21,8 @@
 namespace {
 
 constexpr float kBottomRowY = 95;
+// The bottom row stands in front of the two characters, whose feet reach down to it.
+constexpr int kBottomRowZ = 15;
 constexpr float kSlide = 1000;
 constexpr engine::Vec2 kIconFrameInView{565, kBottomRowY};
 constexpr engine::Vec2 kPlayPlace{320, 300};
@@ -73,12 +75,17 @@ void MainScreen::buildElements() {
   addChild(content_);
   engine::Node& content = *content_;
   background_ = addSprite(content, "MS_BG.png", {320, 568});
-  addSprite(content, "MS_Cartain.png", {320, 568});
+  coverVisibleArea(*background_);
+  // The curtains frame the whole visible area, however tall or wide it is.
+  auto curtain = addSprite(content, "MS_Cartain.png", {320, 568});
+  const engine::Size visible = engine::Director::instance().visibleSize();
+  curtain->setScale(visible.width / curtain->contentSize().width,
+                    visible.height / curtain->contentSize().height);
 
   const float rowY = kBottomRowY - LongdeviceScaleYDiff;
-  moreButton_ = addSprite(content, "New_more-game.png", {75, rowY});
-  videoButton_ = addSprite(content, "New_Youtube_Btn.png", {195, rowY});
-  shareButton_ = addSprite(content, "New_Whatsapp.png", {315, rowY});
+  moreButton_ = addSprite(content, "New_more-game.png", {75, rowY}, kBottomRowZ);
+  videoButton_ = addSprite(content, "New_Youtube_Btn.png", {195, rowY}, kBottomRowZ);
+  shareButton_ = addSprite(content, "New_Whatsapp.png", {315, rowY}, kBottomRowZ);
   iconFrame_ = addSprite(content, "Icon_Frame.png", {kIconFrameInView.x + kSlide, rowY}, 300);
   iconFrame_->setVisible(false);
 

@@ -79,6 +79,7 @@ bool LevelScreen::init() {
   }
 
   background = addSprite(*contentLayer, "LS_BG.png", {320, 568});
+  coverVisibleArea(*background);
   buildIconAdFrame();
   buildPromotions();
   buildLevelCards();

@@ -112,6 +112,7 @@ void LevelScreen::buildMoreCoinPopup() {
   addChild(moreCoinLayer, 5);
 
   moreCoinDim = addSprite(*moreCoinLayer, "Transprant.png", {320, 568});
+  coverVisibleArea(*moreCoinDim);
   moreCoinDim->setOpacity(0);
   addSprite(*moreCoinLayer, "MoreCoin_Popup.png", {320, 593});
 

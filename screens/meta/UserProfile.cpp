@@ -83,6 +83,7 @@ bool UserProfile::init() {
   contentLayer->setScale(meanScreenScale());
   addChild(contentLayer);
   background = addSprite(*contentLayer, "Makeup_Background.png", {320, 568});
+  coverVisibleArea(*background);
   blockInput(*background, 1);
 
   buildBoard();
@@ -190,6 +191,7 @@ void UserProfile::buildAvatarPopup() {
   addChild(avatarPopupLayer, 5);
 
   avatarDim = addSprite(*avatarPopupLayer, "Transprant.png", {320, 568});
+  coverVisibleArea(*avatarDim);
   avatarDim->setOpacity(0);
   addSprite(*avatarPopupLayer, "Avtar_Popup.png", {320, 559});
   // Inert until the popup has opened.

@@ -55,7 +55,7 @@ int main(int argc, char** argv) {
     std::optional<playtest::Screenshots> screenshots;
     runner.setScreenshotter([&](const std::filesystem::path& file) {
       if (!screenshots) {
-        screenshots.emplace(options.window, std::cerr);
+        screenshots.emplace(options.window, std::cerr, options.requireArt);
       }
       screenshots->take(runner, file);
     });

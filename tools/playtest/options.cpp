@@ -70,6 +70,10 @@ Options parseOptions(const std::vector<std::string>& args,
       options.mode = Mode::kHelp;
       return options;
     }
+    if (arg == "--require-art") {
+      options.requireArt = true;
+      continue;
+    }
     if (arg.size() > 2 && arg.starts_with("--")) {
       if (i + 1 == args.size()) {
         throw UsageError(arg + " wants a value");
@@ -111,7 +115,8 @@ Options parseOptions(const std::vector<std::string>& args,
 
 std::string usage() {
   return "usage: playtest [--window WxH] [--store FILE] [--seed N] "
-         "[--now \"YYYY-MM-DD HH:MM:SS\"] [--assets DIR] [--host sim|jvm] SCRIPT|-\n"
+         "[--now \"YYYY-MM-DD HH:MM:SS\"] [--assets DIR] [--host sim|jvm] [--require-art]\n"
+         "                SCRIPT|-\n"
          "       playtest --list globals|keys\n"
          "       playtest --help\n";
 }
@@ -129,9 +134,12 @@ options:
   --seed N                         seed of the shared random engine (default 1)
   --now "YYYY-MM-DD HH:MM:SS"      local wall-clock time at the start (default )") +
          kDefaultNow + R"()
-  --assets DIR                     asset folder with catalog.txt (default: the repository's assets/)
+  --assets DIR                     asset folder with catalog.txt (default: the build's assets/,
+                                   the pictures built from art/ with the catalog and font map)
   --host HOST                      who answers host calls: sim, the C++ simulated host (default),
                                    or jvm, the Java host in a JVM created in the process, over JNI
+  --require-art                    a screenshot whose frame draws any picture as a placeholder
+                                   (no art for it) is a script error naming those pictures
   --list globals                   prints every game global: name, type, start value, meaning
   --list keys                      prints every stored key: key, type, when the launch writes it,
                                    the value it writes, meaning

@@ -35,6 +35,7 @@ struct Options {
   HostKind host = HostKind::kSimulated;
   std::string hostClassPath;  // the Java host's classes, for the JVM host; set by the program
   std::string script;         // a file, or "-" for standard input
+  bool requireArt = false;    // a screenshot that draws a placeholder fails
 };
 
 // Reads `playtest [options] SCRIPT`, `playtest --help` or `playtest --list globals|keys`;

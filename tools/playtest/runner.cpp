@@ -484,6 +484,18 @@ void Runner::perform(const Expect& a, const Command& c) {
   }
 }
 
+void Runner::perform(const ExpectApart& a, const Command& c) {
+  std::vector<std::string> selectors;
+  for (const std::string& selector : a.selectors) {
+    selectors.push_back(expand(selector, variables_, c.line, true));
+  }
+  if (const std::optional<std::string> fault = automation_.layoutFault(selectors)) {
+    reportFailure(c, c.source, *fault);
+  } else {
+    ++passed_;
+  }
+}
+
 void Runner::perform(const Screenshot& a, const Command& c) {
   if (!screenshotter_) {
     throw ScriptError(c.line, "screenshot: this runner draws no frames");

@@ -85,6 +85,7 @@ class Runner {
   void perform(const Let& a, const Command& c);
   void perform(const Dump& a, const Command& c);
   void perform(const Expect& a, const Command& c);
+  void perform(const ExpectApart& a, const Command& c);
   void perform(const Screenshot& a, const Command& c);
 
   Value evaluate(const Query& query, int line) const;

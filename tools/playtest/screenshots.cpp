@@ -1,6 +1,7 @@
 #include "screenshots.h"
 
 #include <optional>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -60,12 +61,20 @@ const render::AdDisplay& AdTracker::follow(const simhost::Host& host,
   return display_;
 }
 
-Screenshots::Screenshots(engine::Size window, std::ostream& reports)
-    : reports_(reports),
+Screenshots::Screenshots(engine::Size window, std::ostream& reports, bool requireArt)
+    : requireArt_(requireArt),
+      reports_(reports),
       frame_(static_cast<int>(window.width), static_cast<int>(window.height), reports_) {}
 
 void Screenshots::take(const Runner& runner, const std::filesystem::path& file) {
   frame_.draw(engine::Director::instance());
+  if (const auto& missing = frame_.renderer().placeholdersDrawn(); requireArt_ && !missing.empty()) {
+    std::string names;
+    for (const std::string& name : missing) {
+      names += (names.empty() ? "" : ", ") + name;
+    }
+    throw std::runtime_error("the frame draws placeholders for want of art: " + names);
+  }
   render::drawAds(frame_.renderer().sdlRenderer(), frame_.renderer().fonts(),
                   ads_.follow(runner.host(), runner.bannerHeightAnswer()), 1.0f);
   frame_.save(file);

@@ -28,10 +28,13 @@ class AdTracker {
 // are told once on `reports`.
 class Screenshots {
  public:
-  Screenshots(engine::Size window, std::ostream& reports);
+  // With `requireArt`, a frame that draws a placeholder is not saved: take() throws naming
+  // the pictures that had no art.
+  Screenshots(engine::Size window, std::ostream& reports, bool requireArt = false);
   void take(const Runner& runner, const std::filesystem::path& file);
 
  private:
+  bool requireArt_;
   render::SdlLibraries libraries_{0};
   render::Reports reports_;
   render::OffscreenFrame frame_;

@@ -620,7 +620,21 @@ class LineParser {
     }
     return Let{name, query()};
   }
-  Action expect() { return Expect{condition(false)}; }
+  Action expect() {
+    if (!nextIsWord("apart")) {
+      return Expect{condition(false)};
+    }
+    ++pos_;
+    ExpectApart apart{{selector()}};
+    while (nextIsWord("and")) {
+      ++pos_;
+      apart.selectors.push_back(selector());
+    }
+    if (apart.selectors.size() < 2) {
+      fail("apart wants two selectors or more, joined by 'and'");
+    }
+    return apart;
+  }
   Action screenshot() {
     const Token& token = next("a file name");
     if (!token.text.ends_with(".png") || !token.suffix.empty()) {

@@ -142,13 +142,17 @@ struct Dump {};
 struct Expect {
   Condition condition;
 };
+// Nodes laid out for a player: each visible and whole on screen, no two overlapping.
+struct ExpectApart {
+  std::vector<std::string> selectors;
+};
 struct Screenshot {
   std::string file;
 };
 
 using Action = std::variant<HostOpenMode, HostText, HostMethodPresence, StorePut, GlobalPut, Launch,
                             Wait, Until, Tap, Drag, TouchAt, Key, Background, Foreground, End,
-                            Native, Sdk, Mark, Print, Let, Dump, Expect, Screenshot>;
+                            Native, Sdk, Mark, Print, Let, Dump, Expect, ExpectApart, Screenshot>;
 
 struct Command {
   int line = 0;

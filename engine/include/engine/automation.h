@@ -121,6 +121,12 @@ class Automation {
   // The running scene's tree, one line per node indented by depth.
   std::string dumpTree() const;
 
+  // Whether the first matches of `selectors` are laid out for a player: each is visible, lies
+  // whole inside the visible window, and no two of their boxes overlap by more than
+  // kLayoutTolerance design units. Nothing when they are; otherwise the first fault found.
+  static constexpr float kLayoutTolerance = 0.5f;
+  std::optional<std::string> layoutFault(const std::vector<std::string>& selectors) const;
+
  private:
   Node& requireOne(std::string_view selector) const;
   Rect visibleWindow() const;

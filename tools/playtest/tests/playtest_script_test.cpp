@@ -45,6 +45,7 @@ TEST(PlaytestScript, EveryCommandParsesIntoItsKind) {
       {"let coins store \"MainCoin\"", indexOf<Let>()},
       {"dump", indexOf<Dump>()},
       {"expect ended == false", indexOf<Expect>()},
+      {"expect apart \"A.png\" and \"B.png\"[onscreen]", indexOf<ExpectApart>()},
       {"screenshot shot.png", indexOf<Screenshot>()},
   };
   for (const auto& [line, index] : cases) {
@@ -217,6 +218,7 @@ TEST(PlaytestScript, MalformedLinesNameTheirLineAndFault) {
       {"wait 1e13", "10000000000000 s is more than the game's clock can hold"},
       {"until ended == true within 1e13", "is more than the game's clock can hold"},
       {"wait soon", "expected seconds, got 'soon'"},
+      {"expect apart \"A.png\"", "apart wants two selectors or more, joined by 'and'"},
       {"host open-mode two", "expected an open mode or 'missing', got 'two'"},
       {"host interstitial YES", "expected the answer in double quotes"},
       {"key home", "expected 'back' or a key code, got 'home'"},

@@ -1,0 +1,46 @@
+# Plays every tour script and either writes its screenshots into the docs folder or checks that
+# they are byte for byte the ones there, so the README's pictures cannot drift from the game.
+#   cmake -DPLAYTEST=exe -DDOCS=docs/screens -DMODE=write|compare [-DWORK=dir] -P screenshots.cmake
+# Every screenshot must be drawn with art: a placeholder in a frame fails the tour.
+set(WINDOW 540x960)
+file(GLOB tours ${CMAKE_CURRENT_LIST_DIR}/*.play)
+if(MODE STREQUAL "write")
+  set(out ${DOCS})
+  file(GLOB old ${DOCS}/*.png)
+  if(old)
+    file(REMOVE ${old})
+  endif()
+else()
+  set(out ${WORK})
+  file(REMOVE_RECURSE ${out})
+endif()
+file(MAKE_DIRECTORY ${out})
+foreach(tour IN LISTS tours)
+  execute_process(COMMAND ${PLAYTEST} --window ${WINDOW} --require-art ${tour}
+                  WORKING_DIRECTORY ${out} RESULT_VARIABLE code OUTPUT_VARIABLE log
+                  ERROR_VARIABLE log)
+  if(NOT code EQUAL 0)
+    message(FATAL_ERROR "${tour} did not play through (exit ${code}):\n${log}")
+  endif()
+endforeach()
+if(MODE STREQUAL "write")
+  return()
+endif()
+file(GLOB taken RELATIVE ${out} ${out}/*.png)
+file(GLOB kept RELATIVE ${DOCS} ${DOCS}/*.png)
+if(NOT taken STREQUAL kept)
+  message(FATAL_ERROR "the tour takes ${taken}\nbut ${DOCS} holds ${kept}\n"
+                      "run scripts/docs_screenshots.sh")
+endif()
+set(drifted)
+foreach(shot IN LISTS taken)
+  file(SHA256 ${out}/${shot} now)
+  file(SHA256 ${DOCS}/${shot} then)
+  if(NOT now STREQUAL then)
+    list(APPEND drifted ${shot})
+  endif()
+endforeach()
+if(drifted)
+  message(FATAL_ERROR "these screenshots differ from ${DOCS}: ${drifted}\n"
+                      "look at them in ${out}; run scripts/docs_screenshots.sh to keep them")
+endif()
