@@ -6,7 +6,6 @@
 #include <emscripten.h>
 #include <emscripten/html5.h>
 
-#include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <deque>
@@ -16,6 +15,7 @@
 #include <numeric>
 #include <optional>
 #include <sstream>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -382,6 +382,9 @@ EMSCRIPTEN_KEEPALIVE const char* web_query(const char* lines) {
 // "x y" in CSS pixels of the canvas, or an empty text naming nothing a player could tap.
 EMSCRIPTEN_KEEPALIVE const char* web_tap_point(const char* selector) {
   try {
+    if (!page()) {
+      throw std::runtime_error("the game is not running");
+    }
     const engine::Vec2 at = page()->tapPoint(selector);
     answer() = std::to_string(at.x) + " " + std::to_string(at.y);
   } catch (const std::exception& error) {
@@ -399,7 +402,9 @@ EMSCRIPTEN_KEEPALIVE const char* web_ad_close_point() {
 }
 
 EMSCRIPTEN_KEEPALIVE void web_back() {
-  page()->back();
+  if (page()) {
+    page()->back();
+  }
 }
 
 EMSCRIPTEN_KEEPALIVE double web_frame_cost() {

@@ -1,8 +1,8 @@
 #pragma once
 
 // What the C++ library of Debian's emscripten (libc++ of LLVM 14) lacks of C++20 and the game
-// uses: std::bit_cast, and to_chars for float and from_chars for float and double. Force-included in the page's build
-// alone; every other build uses its library's own.
+// uses: std::bit_cast, and to_chars for float and from_chars for float and double. Force-included
+// in the page's build alone; every other build uses its library's own.
 
 #include <cerrno>
 #include <charconv>
@@ -17,9 +17,8 @@ namespace std {
 
 #if !defined(__cpp_lib_bit_cast)
 template <class To, class From>
-  requires(sizeof(To) == sizeof(From) && is_trivially_copyable_v<To> &&
-           is_trivially_copyable_v<From>)
-constexpr To bit_cast(const From& from) noexcept {
+requires(sizeof(To) == sizeof(From) && is_trivially_copyable_v<To> &&
+         is_trivially_copyable_v<From>) constexpr To bit_cast(const From& from) noexcept {
   return __builtin_bit_cast(To, from);
 }
 #endif
@@ -50,8 +49,8 @@ inline to_chars_result to_chars(char* first, char* last, float value) {
 
 // A number in the form from_chars reads: no leading blank or plus sign.
 template <class T>
-  requires(is_same_v<T, float> || is_same_v<T, double>)
-from_chars_result from_chars(const char* first, const char* last, T& value) {
+requires(is_same_v<T, float> || is_same_v<T, double>) from_chars_result
+    from_chars(const char* first, const char* last, T& value) {
   if (first == last || *first == ' ' || *first == '+' || (*first >= '\t' && *first <= '\r')) {
     return {first, errc::invalid_argument};
   }

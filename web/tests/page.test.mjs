@@ -96,7 +96,26 @@ describe("the game's page in headless Chromium", () => {
     await session.until("scene", "MainScreen", 30);
     timings.mainScreen = Date.now() - started;
     assert.equal(await session.read('store "MainCoin"'), "500");
+    assert.equal(await session.page.locator("#notice").isVisible(), false, "no storage notice");
     assert.deepEqual(session.errors, []);
+  });
+
+  test("a second finger is not heard while one is down", async () => {
+    await session.until('node "MS_BG.png" actions', 0, 5);
+    const play = await session.restingPointOf('"MS_Play.png"');
+    const cdp = await session.context.newCDPSession(session.page);
+    const first = { x: 4, y: PHONE.height / 2, id: 1 };
+    const touches = async (type, touchPoints) => {
+      await cdp.send("Input.dispatchTouchEvent", { type, touchPoints });
+      await session.page.waitForTimeout(100);
+    };
+    await touches("touchStart", [first]);
+    await touches("touchStart", [first, { ...play, id: 2 }]);
+    await touches("touchMove", [first]); // the second finger lifts
+    await touches("touchEnd", []);
+    await cdp.detach();
+    await session.page.waitForTimeout(1500);
+    assert.equal(await session.read("scene"), "MainScreen");
   });
 
   test("a touch on the play button reaches the level screen", async () => {
@@ -168,5 +187,28 @@ describe("the game's page in headless Chromium", () => {
     assert.equal(Number(await session.read('store "MainCoin"')), coinsAfterPurchase);
     assert.equal(await session.read(`store ${ITEM_KEY}`), "true");
     assert.deepEqual(session.errors, []);
+  });
+});
+
+describe("the game's page in a browser that keeps no storage for it", () => {
+  test("plays on a store in memory and says that progress will not be kept", async () => {
+    const session = await Session.start();
+    try {
+      await session.page.addInitScript(() => {
+        Object.defineProperty(window, "indexedDB", {
+          get() {
+            throw new DOMException("storage is blocked", "SecurityError");
+          },
+        });
+      });
+      await session.open();
+      const notice = session.page.locator("#notice");
+      await notice.waitFor({ state: "visible" });
+      assert.match(await notice.textContent(), /progress will not be kept/);
+      await session.until("scene", "MainScreen", 30);
+      assert.equal(await session.read('store "MainCoin"'), "500");
+    } finally {
+      await session.stop();
+    }
   });
 });
