@@ -160,14 +160,12 @@ describe("the game's page in headless Chromium", () => {
   test("a hidden page is muted and a shown one is heard again", async () => {
     const volume = await session.read("music-volume");
     assert.notEqual(Number(volume), 0);
-    const copies = await session.page.evaluate(() => Module.storeSync.copies);
     await session.setHidden(true);
     assert.equal(await session.read("music-volume"), "0");
-    // Going away flushed the store: the copy to IndexedDB starts at once.
-    await session.page.waitForFunction(
-      (before) => Module.storeSync.copies > before && !Module.storeSync.running,
-      copies,
-    );
+    // The clock stands while the page is hidden.
+    const hiddenAt = await session.read("time");
+    await session.page.waitForTimeout(500);
+    assert.equal(await session.read("time"), hiddenAt);
     await session.setHidden(false);
     await session.until("music-volume", volume, 5);
   });
