@@ -28,7 +28,10 @@ import re
 import shutil
 import subprocess
 import sys
+import struct
+import tempfile
 import time
+import zlib
 from concurrent.futures import ThreadPoolExecutor
 from pathlib import Path
 
@@ -39,6 +42,14 @@ from artkit import P, light, outline, registry  # noqa: E402
 import pictures  # noqa: E402
 
 FONT_MAP = "fonts.txt"
+# Where each trimmed picture's pixels sit inside its catalog size (see `trim`).
+TRIM_TABLE = "trimmed.txt"
+# The dress-up character: its body and its layers, each layer drawn on a canvas centred where the
+# game places it on the body, so most of it is empty. They are cut to their ink; the table keeps
+# where the ink sat, and the game draws them where they were.
+TRIMMED = re.compile(r"^(DP_UseItmes_|MP_UseItmes_|MP_UseHair_Front_|MD_Body\.png$)")
+# The ink box is found on a rendering this many times smaller, and widened by one of its pixels.
+PROBE = 8
 
 
 def read_catalog(path):
@@ -116,6 +127,72 @@ def rasterise(svg_path, png_path, width, height):
     return None
 
 
+def png_alpha_box(path):
+    """(left, top, right, bottom) of the pixels with any alpha in an 8-bit RGBA PNG, or None.
+
+    A PNG filter takes each byte from the same channel of the pixel before and of the row above,
+    so the alpha channel is undone on its own, a quarter of the work.
+    """
+    data = path.read_bytes()
+    width, height = struct.unpack(">II", data[16:24])
+    pos, chunks = 8, []
+    while pos < len(data):
+        size, kind = struct.unpack(">I4s", data[pos:pos + 8])
+        if kind == b"IDAT":
+            chunks.append(data[pos + 8:pos + 8 + size])
+        pos += 12 + size
+    raw = zlib.decompress(b"".join(chunks))
+    stride = width * 4 + 1
+    prev = [0] * width
+    box = None
+    for y in range(height):
+        kind = raw[y * stride]
+        row = raw[y * stride + 4:(y + 1) * stride:4]
+        alpha = [0] * width
+        left = corner = 0
+        for x in range(width):
+            up = prev[x]
+            value = row[x]
+            if kind == 1:
+                value += left
+            elif kind == 2:
+                value += up
+            elif kind == 3:
+                value += (left + up) // 2
+            elif kind == 4:
+                p = left + up - corner
+                pa, pb, pc = abs(p - left), abs(p - up), abs(p - corner)
+                value += left if pa <= pb and pa <= pc else up if pb <= pc else corner
+            left = alpha[x] = value & 255
+            corner = up
+        inked = [x for x in range(width) if alpha[x]]
+        if inked:
+            l, r = inked[0], inked[-1]
+            box = (l, y, r, y) if box is None else (min(box[0], l), box[1], max(box[2], r), y)
+        prev = alpha
+    return box
+
+
+def trim(svg_path, png_path, width, height):
+    """Rasterises only the ink of a picture; returns (error, (left, top)) of the PNG in its size."""
+    svg = svg_path.read_text()
+    whole = f'width="{width}" height="{height}" viewBox="0 0 {width} {height}"'
+    with tempfile.TemporaryDirectory() as tmp:
+        probe = Path(tmp) / "probe.png"
+        error = rasterise(svg_path, probe, max(1, width // PROBE), max(1, height // PROBE))
+        if error or whole not in svg:
+            return error or rasterise(svg_path, png_path, width, height), (0, 0)
+        box = png_alpha_box(probe) or (0, 0, 0, 0)
+        sx, sy = width / max(1, width // PROBE), height / max(1, height // PROBE)
+        left, top = max(0, int((box[0] - 1) * sx)), max(0, int((box[1] - 1) * sy))
+        right = min(width, int((box[2] + 2) * sx) + 1)
+        bottom = min(height, int((box[3] + 2) * sy) + 1)
+        w, h = right - left, bottom - top
+        cut = Path(tmp) / svg_path.name
+        cut.write_text(svg.replace(whole, f'width="{w}" height="{h}" viewBox="{left} {top} {w} {h}"', 1))
+        return rasterise(cut, png_path, w, h), (left, top)
+
+
 def read_font_map(path):
     """(name the game asks for, font file) pairs from lines 'NAME = FILE'."""
     pairs = []
@@ -147,7 +224,7 @@ def install_fonts(out):
     write_if_changed(out / FONT_MAP, ("\n".join(lines) + "\n").encode())
 
 
-def build(catalog, out, work, jobs):
+def build(catalog, out, work, jobs, untrimmed=None):
     started = time.monotonic()
     entries = read_catalog(catalog)
     manifest_path = work / "manifest.json"
@@ -155,6 +232,10 @@ def build(catalog, out, work, jobs):
         manifest = json.loads(manifest_path.read_text())
     except (OSError, ValueError):
         manifest = {}
+    try:
+        trims = json.loads((work / "trims.json").read_text())
+    except (OSError, ValueError):
+        trims = {}
     version = rasteriser_version()
     out.mkdir(parents=True, exist_ok=True)
     (work / "svg").mkdir(parents=True, exist_ok=True)
@@ -176,14 +257,24 @@ def build(catalog, out, work, jobs):
             data = value.encode()
             svg_path = work / "svg" / (name[:-4] + ".svg")
             write_if_changed(svg_path, data)
+            cut = bool(TRIMMED.match(name))
             digest = hashlib.sha256(
-                f"{version}\0{width}x{height}\0".encode() + data).hexdigest()
-            if manifest.get(name) != digest or not png.exists():
-                todo.append((svg_path, png, width, height))
+                f"{version}\0{width}x{height}\0{cut}\0".encode() + data).hexdigest()
+            if manifest.get(name) != digest or not png.exists() or (cut and name not in trims):
+                todo.append((name, svg_path, png, width, height, cut))
         built[name] = digest
 
+    def run(job):
+        name, svg_path, png, width, height, cut = job
+        if not cut:
+            trims.pop(name, None)
+            return rasterise(svg_path, png, width, height)
+        error, at = trim(svg_path, png, width, height)
+        trims[name] = at
+        return error
+
     with ThreadPoolExecutor(max_workers=jobs) as pool:
-        errors = [e for e in pool.map(lambda job: rasterise(*job), todo) if e]
+        errors = [e for e in pool.map(run, todo) if e]
     for error in errors:
         print(error, file=sys.stderr)
     failed = {Path(e.split(":", 1)[0]).name for e in errors}
@@ -193,8 +284,15 @@ def build(catalog, out, work, jobs):
     # A picture whose source went away leaves the folder with it.
     for name in set(manifest) - set(built):
         (out / name).unlink(missing_ok=True)
+    trims = {name: at for name, at in trims.items() if name in built}
+    write_if_changed(work / "trims.json", (json.dumps(trims, indent=0, sort_keys=True) + "\n").encode())
     write_if_changed(manifest_path, (json.dumps(built, indent=0, sort_keys=True) + "\n").encode())
     write_if_changed(out / "catalog.txt", Path(catalog).read_bytes())
+    table = ["# Pictures cut to their ink: FILE LEFT TOP places the PNG's top-left in the catalog size."]
+    table += [f"{name} {x} {y}" for name, (x, y) in sorted(trims.items())]
+    write_if_changed(out / TRIM_TABLE, ("\n".join(table) + "\n").encode())
+    if untrimmed:
+        errors += write_untrimmed(out, work, untrimmed, entries, trims, jobs)
     install_fonts(out)
 
     print(f"art: {len(built)} pictures ({len(todo)} rasterised) in "
@@ -214,6 +312,27 @@ def pictures_named_in(folders):
                 for name in _PICTURE_LITERAL.findall(path.read_text(errors="replace")):
                     named.setdefault(name, path)
     return named
+
+
+def write_untrimmed(out, work, folder, entries, trims, jobs):
+    """The same asset folder with every trimmed picture whole, to measure trimming against."""
+    folder.mkdir(parents=True, exist_ok=True)
+    (folder / TRIM_TABLE).unlink(missing_ok=True)
+    for item in out.iterdir():
+        link = folder / item.name
+        if item.name not in trims and item.name != TRIM_TABLE and not link.is_symlink():
+            link.unlink(missing_ok=True)
+            link.symlink_to(item.resolve())
+    sizes = {name: (w, h) for name, w, h in entries}
+    todo = []
+    for name in trims:
+        svg, png = work / "svg" / (name[:-4] + ".svg"), folder / name
+        if png.is_symlink():
+            png.unlink()
+        if not png.exists() or png.stat().st_mtime < svg.stat().st_mtime:
+            todo.append((svg, png) + sizes[name])
+    with ThreadPoolExecutor(max_workers=jobs) as pool:
+        return [e for e in pool.map(lambda job: rasterise(*job), todo) if e]
 
 
 def check(catalog, code_folders):
@@ -240,6 +359,8 @@ def main():
     parser.add_argument("--out", type=Path, help="the asset folder to fill")
     parser.add_argument("--work", type=Path, help="where the drawings and the manifest are kept")
     parser.add_argument("--jobs", type=int, default=os.cpu_count() or 2)
+    parser.add_argument("--untrimmed", type=Path,
+                        help="also fill this folder with the same pictures, none trimmed")
     parser.add_argument("--check", action="store_true",
                         help="only list the pictures no source draws (exit 1 when any)")
     parser.add_argument("--code", type=Path, nargs="*", default=[],
@@ -250,7 +371,7 @@ def main():
         return check(args.catalog, args.code)
     if not args.out or not args.work:
         parser.error("--out and --work are needed to build")
-    return build(args.catalog, args.out, args.work, args.jobs)
+    return build(args.catalog, args.out, args.work, args.jobs, args.untrimmed)
 
 
 if __name__ == "__main__":

@@ -31,13 +31,16 @@ inline void stepFor(double seconds) {
 // The game launched as on a first install; it lives as long as the object.
 class LaunchedGame {
  public:
-  LaunchedGame() {
+  // The game's pictures from `assetDir`, in a window of `window` pixels.
+  explicit LaunchedGame(const std::filesystem::path& assetDir = GAME_ASSET_DIR,
+                        engine::Size window = {640, 1136}) {
     engine::Director::instance().reset();
+    engine::Director::instance().setView(std::make_unique<engine::View>("bench", window));
     engine::setSettings(engine::SettingsStore::inMemory());
     engine::setAudio(nullptr);
     engine::assets().clear();
-    engine::assets().setAssetDir(GAME_ASSET_DIR);
-    engine::assets().loadCatalog(std::filesystem::path(GAME_ASSET_DIR) / "catalog.txt");
+    engine::assets().setAssetDir(assetDir);
+    engine::assets().loadCatalog(assetDir / "catalog.txt");
     resetGameState();
     app_ = std::make_unique<GameApplication>();
     app_->applicationDidFinishLaunching();

@@ -34,14 +34,15 @@ bool isToastCall(std::string_view method) {
 }  // namespace
 
 HostOverlays::HostOverlays(simhost::Host& host, AdOffers offers)
-    : host_(host), offers_(offers), callsSeen_(host.calls().size()) {}
+    : host_(host), offers_(offers), callsSeen_(host.callLog().since(0).next) {}
 
 void HostOverlays::update(double seconds) {
   now_ = seconds;
-  const std::vector<std::string> calls = host_.calls();
-  for (; callsSeen_ < calls.size(); ++callsSeen_) {
-    open(calls[callsSeen_], seconds);
+  const simhost::CallLog::Recent recent = host_.callLog().since(callsSeen_);
+  for (const std::string& call : recent.calls) {
+    open(call, seconds);
   }
+  callsSeen_ = recent.next;
   std::erase_if(toasts_, [seconds](const Toast& t) { return t.until <= seconds; });
   if (modal_ && modal_->kind == Kind::kRewardVideo &&
       seconds - modal_->openedAt >= kRewardVideoSeconds) {

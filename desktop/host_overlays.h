@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <deque>
 #include <optional>
 #include <string>
@@ -61,7 +62,7 @@ class HostOverlays {
 
   simhost::Host& host_;
   AdOffers offers_;
-  std::size_t callsSeen_ = 0;
+  std::uint64_t callsSeen_ = 0;
   double now_ = 0;
   std::optional<Modal> modal_;
   std::deque<Toast> toasts_;

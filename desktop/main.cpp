@@ -8,9 +8,7 @@
 #include <cstdlib>
 #include <exception>
 #include <filesystem>
-#include <fstream>
 #include <iostream>
-#include <iterator>
 #include <optional>
 #include <sstream>
 #include <string>
@@ -30,6 +28,7 @@
 #include "runner.h"
 #include "screenshots.h"
 #include "script.h"
+#include "script_source.h"
 
 namespace {
 
@@ -132,14 +131,6 @@ DesktopOptions parseDesktopOptions(const std::vector<std::string>& args) {
     }
   }
   return options;
-}
-
-std::string readFile(const std::string& path) {
-  std::ifstream file(path);
-  if (!file) {
-    throw playtest::UsageError("cannot read the script " + path);
-  }
-  return {std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
 }
 
 void applyHostAnswers(playtest::Runner& runner, const DesktopOptions& options, bool player) {
@@ -443,8 +434,8 @@ int runDesktop(const std::vector<std::string>& args) {
                      desktop.script.value_or("-")});
   const playtest::Options options = playtest::parseOptions(runnerArgs, GAME_ASSET_DIR);
   const bool player = !desktop.script;
-  const playtest::ParsedScript script =
-      playtest::parseScript(player ? std::string("launch\n") : readFile(*desktop.script));
+  const playtest::ParsedScript script = playtest::parseScript(
+      player ? std::string("launch\n") : playtest::readScriptFile(*desktop.script));
 
   render::SdlLibraries sdl(SDL_INIT_VIDEO);
   render::Reports reports(std::cerr);

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
-#include <optional>
+#include <iostream>
 
 #include "engine/assets.h"
 
@@ -14,15 +14,26 @@ int mixerVolume(float volume) {
   return static_cast<int>(std::lround(std::clamp(volume, 0.0f, 1.0f) * MIX_MAX_VOLUME));
 }
 
-std::optional<std::filesystem::path> soundFile(const std::string& file) {
+}  // namespace
+
+std::optional<std::filesystem::path> MixerAudio::soundFile(const std::string& file) {
   try {
-    return engine::assets().find(file);
-  } catch (const engine::AssetError&) {
-    return std::nullopt;  // a name the asset folder refuses plays nothing
+    if (auto path = engine::assets().find(file)) {
+      return path;
+    }
+    reportFailedLoad(file, "not in the asset folder " + engine::assets().assetDir().string());
+  } catch (const engine::AssetError& error) {
+    reportFailedLoad(file, error.what());  // a name the asset folder refuses plays nothing
   }
+  return std::nullopt;
 }
 
-}  // namespace
+void MixerAudio::reportFailedLoad(const std::string& file, const std::string& why) {
+  if (std::find(failedLoads_.begin(), failedLoads_.end(), file) == failedLoads_.end()) {
+    failedLoads_.push_back(file);
+    std::cerr << "sound \"" << file << "\" cannot be loaded: " << why << "\n";
+  }
+}
 
 MixerAudio::MixerAudio() {
   open_ = SDL_InitSubSystem(SDL_INIT_AUDIO) == 0 &&
@@ -51,6 +62,9 @@ void MixerAudio::playBackgroundMusic(const std::string& file, bool loop) {
   Mix_HaltMusic();
   const auto path = soundFile(file);
   music_.reset(path ? Mix_LoadMUS(path->c_str()) : nullptr);
+  if (path && !music_) {
+    reportFailedLoad(file, Mix_GetError());
+  }
   if (music_) {
     Mix_VolumeMusic(mixerVolume(backgroundMusicVolume()));
     Mix_PlayMusic(music_.get(), loop ? -1 : 1);
@@ -91,6 +105,9 @@ Mix_Chunk* MixerAudio::effect(const std::string& file) {
   }
   const auto path = soundFile(file);
   render::ChunkPtr chunk(path ? Mix_LoadWAV(path->c_str()) : nullptr);
+  if (path && !chunk) {
+    reportFailedLoad(file, Mix_GetError());
+  }
   return effects_.emplace(file, std::move(chunk)).first->second.get();
 }
 

@@ -1,7 +1,10 @@
 #pragma once
 
+#include <filesystem>
 #include <map>
+#include <optional>
 #include <string>
+#include <vector>
 
 #include "engine/audio.h"
 #include "render/sdl.h"
@@ -9,8 +12,9 @@
 namespace desktop {
 
 // Plays the game's music and effects through SDL_mixer while recording every command, so that
-// scripts can still ask what was played. Files missing from the asset folder, or a machine with
-// no sound device, play silence.
+// scripts can still ask what was played. Files missing from the asset folder or that the mixer
+// cannot read play silence and are reported once each on standard error; a machine with no sound
+// device plays silence and loads nothing.
 class MixerAudio : public engine::RecordingAudioEngine {
  public:
   MixerAudio();
@@ -30,12 +34,19 @@ class MixerAudio : public engine::RecordingAudioEngine {
   void resumeAllEffects() override;
   void setEffectsVolume(float volume) override;
 
+  // The files that could not be loaded, once each, in the order they were asked for.
+  const std::vector<std::string>& failedLoads() const { return failedLoads_; }
+
  private:
   Mix_Chunk* effect(const std::string& file);
+  // The path of a sound to load, or nothing (reported) when the asset folder has no such file.
+  std::optional<std::filesystem::path> soundFile(const std::string& file);
+  void reportFailedLoad(const std::string& file, const std::string& why);
 
   bool open_ = false;
   render::MusicPtr music_;
   std::map<std::string, render::ChunkPtr, std::less<>> effects_;
+  std::vector<std::string> failedLoads_;
 };
 
 }  // namespace desktop

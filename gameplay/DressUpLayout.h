@@ -1,5 +1,7 @@
 #pragma once
 
+#include <array>
+
 #include "app/GameState.h"
 #include "platform/engine.h"
 
@@ -44,11 +46,37 @@ inline constexpr float kDressCharacterScale = 0.33f;
 inline constexpr engine::Vec2 kMakeupCharacterPlace{299, -727};
 inline constexpr float kMakeupCharacterScale = 1.3f;
 inline constexpr engine::Vec2 kPreviewCharacterPlace{320, 509};
-// Points of the body picture (1024 x 2400) where its layers sit.
-inline constexpr engine::Vec2 kBodyCentre{512, 1200};
-inline constexpr engine::Vec2 kShadowPoint{512, 60};
-inline constexpr engine::Vec2 kWhitePartPoint{512, 1950};
-inline constexpr engine::Vec2 kFacePoint{512, 2050};
+// Points of the body picture (1024 x 2400, y up) where the centres of its layers sit, the same
+// on the player's character and the opponent's, so that every layer's picture is drawn once
+// against the body's landmarks (art/artkit/figure.py reads this table to draw them).
+inline constexpr engine::Vec2 kShadowPoint{565, 18};
+inline constexpr engine::Vec2 kWhitePartPoint{512, 2300};
+inline constexpr engine::Vec2 kFrontHairPoint{528, 2179};
+// Element 0 of both is unused: tools and categories count from 1.
+inline constexpr std::array<engine::Vec2, 9> kMakeupLayerPoints{{
+    {},
+    {512, 2270},
+    {512, 2300},
+    {512, 2319},
+    {512, 2313},
+    {512, 2193},
+    {528, 2179},
+    {524, 2046},
+    {508, 2190},
+}};
+inline constexpr std::array<engine::Vec2, 11> kDressLayerPoints{{
+    {},
+    {510, 963},
+    {544, 1757},
+    {568, 751},
+    {583, 121},
+    {201, 1887},
+    {137, 1684},
+    {568, 1878},
+    {589, 1642},
+    {1134, 1381},
+    {516, 1563},
+}};
 
 // Panels and lists. List places are in their panel's units.
 inline constexpr engine::Vec2 kCategoryPanelPlace{375, 568};

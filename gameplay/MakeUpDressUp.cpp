@@ -200,19 +200,19 @@ void MakeUpDressUp::buildCharacter() {
   addSprite(*character, "DP_Char_Shadow.png", kShadowPoint, -1)->setScale(2);
   addSprite(*character, "MD_WhitePart.png", kWhitePartPoint, -1);
   for (int t = 1; t <= kTools; ++t) {
-    makeupLayer[t] =
-        addSprite(*character, printfText("MP_UseItmes_%d_1.png", t), kFacePoint, makeupLayerZ(t));
+    makeupLayer[t] = addSprite(*character, printfText("MP_UseItmes_%d_1.png", t),
+                               kMakeupLayerPoints[t], makeupLayerZ(t));
     if (hasStartTexture(t)) {
       makeupLayer[t]->setTexture(printfText("MP_UseItmes_%d_0.png", t));
     } else {
       makeupLayer[t]->setVisible(false);
     }
   }
-  frontHair = addSprite(*character, "MP_UseHair_Front_1.png", kFacePoint, 5);
+  frontHair = addSprite(*character, "MP_UseHair_Front_1.png", kFrontHairPoint, 5);
   frontHair->setVisible(false);
   for (int c = 1; c <= kDressCategories; ++c) {
-    dressLayer[c] =
-        addSprite(*character, printfText("DP_UseItmes_%d_1.png", c), kBodyCentre, kDressLayerZ[c]);
+    dressLayer[c] = addSprite(*character, printfText("DP_UseItmes_%d_1.png", c),
+                              kDressLayerPoints[c], kDressLayerZ[c]);
     dressLayer[c]->setVisible(c == 1 || c == 4);
   }
   dressLayer[1]->setTexture("DP_UseItmes_1_0.png");

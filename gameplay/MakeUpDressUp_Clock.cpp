@@ -121,6 +121,11 @@ bool MakeUpDressUp::isOpponentDone() const {
 
 void MakeUpDressUp::StartTimer() {
   using namespace engine;
+  // Expired is final: a tick asked for later (waiting for the opponent, say) leaves 00::00 as it
+  // is. Only a reward video that puts time on the clock brings it back.
+  if (timerMinutes == 0 && timerSeconds == 0) {
+    return;
+  }
   --timerSeconds;
   if (timerSeconds == 0) {
     if (timerMinutes == 0) {

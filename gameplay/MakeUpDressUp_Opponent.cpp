@@ -1,3 +1,4 @@
+#include <array>
 #include <cstddef>
 #include <string>
 
@@ -17,42 +18,17 @@ constexpr int kPopupZ = 20;
 // The opponent stands here once it has come in; it waits 1000 units to the right.
 constexpr engine::Vec2 kOpponentPlace{490, 509};
 
-struct LayerPlace {
-  engine::Vec2 at;
-  int z;
-};
-// Where the opponent's layers sit on its body, in the body picture's units.
-constexpr LayerPlace kMakeupPlaces[] = {
-    {},
-    {{512, 2270}, 0},
-    {{512, 2300}, -1},
-    {{512, 2319}, 0},
-    {{512, 2313}, 0},
-    {{512, 2193}, 0},
-    {{528, 2179}, 5},
-    {{524, 2046}, 3},
-    {{508, 2190}, 5},
-};
-constexpr LayerPlace kDressPlaces[] = {
-    {},
-    {{510, 963}, 2},
-    {{544, 1757}, 2},
-    {{568, 751}, 2},
-    {{583, 121}, 1},
-    {{201, 1887}, 0},
-    {{137, 1684}, 3},
-    {{568, 1878}, 3},
-    {{589, 1642}, 2},
-    {{1134, 1381}, 2},
-    {{516, 1563}, -5},
-};
+// The opponent's layers sit on its body where the player's do; only their z-orders differ.
+constexpr std::array<int, 9> kMakeupZ{0, 0, -1, 0, 0, 0, 5, 3, 5};
+constexpr std::array<int, 11> kDressZ{0, 2, 2, 2, 1, 0, 3, 3, 2, 2, -5};
 
-// Puts layers 1..N where `places` says; element 0 of both is unused.
+// Puts layers 1..N at `points` with `z`; element 0 of each is unused.
 template <class Layers, std::size_t N>
-void placeLayers(Layers& layers, const LayerPlace (&places)[N]) {
+void placeLayers(Layers& layers, const std::array<engine::Vec2, N>& points,
+                 const std::array<int, N>& z) {
   for (std::size_t k = 1; k < N; ++k) {
-    layers[k]->setPosition(places[k].at);
-    layers[k]->setLocalZOrder(places[k].z);
+    layers[k]->setPosition(points[k]);
+    layers[k]->setLocalZOrder(z[k]);
   }
 }
 
@@ -157,8 +133,8 @@ void MakeUpDressUp::OppositeCharCreate() {
   opponent =
       addSprite(*contentLayer, "MD_Body.png", {kOpponentPlace.x + kOffstage, kOpponentPlace.y});
   opponent->setScale(-kDressCharacterScale, kDressCharacterScale);
-  addSprite(*opponent, "DP_Char_Shadow.png", {565, 18}, -1)->setScale(2);
-  addSprite(*opponent, "MD_WhitePart.png", {512, 2300}, -1);
+  addSprite(*opponent, "DP_Char_Shadow.png", kShadowPoint, -1)->setScale(2);
+  addSprite(*opponent, "MD_WhitePart.png", kWhitePartPoint, -1);
 
   for (int k = 1; k <= kTools; ++k) {
     auto layer = addSprite(*opponent, printfText("MP_UseItmes_%d_1.png", k), {});
@@ -170,7 +146,7 @@ void MakeUpDressUp::OppositeCharCreate() {
     drawOptionalStyle(*layer, "MP_UseItmes_%d_%d.png", k);
     opponentMakeupLayer[static_cast<std::size_t>(k)] = layer;
   }
-  placeLayers(opponentMakeupLayer, kMakeupPlaces);
+  placeLayers(opponentMakeupLayer, kMakeupLayerPoints, kMakeupZ);
 
   for (int k = 1; k <= kDressCategories; ++k) {
     auto layer = addSprite(*opponent, printfText("DP_UseItmes_%d_1.png", k), {});
@@ -178,7 +154,7 @@ void MakeUpDressUp::OppositeCharCreate() {
     drawOptionalStyle(*layer, "DP_UseItmes_%d_%d.png", k);
     opponentDressLayer[static_cast<std::size_t>(k)] = layer;
   }
-  placeLayers(opponentDressLayer, kDressPlaces);
+  placeLayers(opponentDressLayer, kDressLayerPoints, kDressZ);
   opponentDressLayer[1]->setVisible(true);
   opponentDressLayer[4]->setVisible(true);
 

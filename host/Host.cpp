@@ -12,7 +12,8 @@ Host::Host() {
   analytics_ = analytics.get();
   platform::setAnalytics(std::move(analytics));
   engine::setUrlHandler([this](const std::string& url) {
-    urls_.push_back({hostCalls().size(), url});
+    catchUp();
+    record("openURL(" + url + ")");
   });
 }
 
@@ -21,19 +22,13 @@ Host::~Host() {
   platform::setAnalytics(nullptr);
 }
 
+const CallLog& Host::callLog() const {
+  catchUp();
+  return log_;
+}
+
 std::vector<std::string> Host::calls() const {
-  const std::vector<std::string> received = hostCalls();
-  std::vector<std::string> calls;
-  auto url = urls_.begin();
-  for (std::size_t i = 0; i <= received.size(); ++i) {
-    for (; url != urls_.end() && url->hostCallsBefore == i; ++url) {
-      calls.push_back("openURL(" + url->url + ")");
-    }
-    if (i < received.size()) {
-      calls.push_back(received[i]);
-    }
-  }
-  return calls;
+  return callLog().since(0).calls;
 }
 
 }  // namespace simhost

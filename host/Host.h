@@ -3,8 +3,10 @@
 #include <cstddef>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
+#include "host/CallLog.h"
 #include "host/RecordingAnalytics.h"
 
 namespace simhost {
@@ -44,23 +46,23 @@ class Host {
   // The host activity mutes or unmutes the game through its natives.
   virtual void setGameSound(bool on) = 0;
 
-  // Every host call received and URL opened since the host was created, oldest first, as
-  // "METHOD(ARGS)" and "openURL(URL)".
+  // The host calls received and URLs opened since the host was created, as "METHOD(ARGS)" and
+  // "openURL(URL)": how often each was made, and the latest ones in order.
+  const CallLog& callLog() const;
+  // The latest calls of callLog(), oldest first: every one while there are no more than its
+  // window holds.
   std::vector<std::string> calls() const;
 
   const RecordingAnalytics& analytics() const { return *analytics_; }
 
  protected:
-  // Every host call received since the host was created, as "METHOD(ARGS)", oldest first.
-  virtual std::vector<std::string> hostCalls() const = 0;
+  // Adds the calls received since the last time to the log, for a host that learns of them
+  // later than they are made.
+  virtual void catchUp() const {}
+  void record(std::string call) const { log_.add(std::move(call)); }
 
  private:
-  struct OpenedUrl {
-    std::size_t hostCallsBefore;
-    std::string url;
-  };
-
-  std::vector<OpenedUrl> urls_;
+  mutable CallLog log_;
   const RecordingAnalytics* analytics_ = nullptr;  // owned by the platform's slot
 };
 

@@ -206,8 +206,15 @@ void JvmHost::setGameSound(bool on) {
   session().setGameSound(on);
 }
 
-std::vector<std::string> JvmHost::hostCalls() const {
-  return session_ ? session_->calls() : std::vector<std::string>{};
+void JvmHost::catchUp() const {
+  if (!session_) {
+    return;
+  }
+  const std::vector<std::string> calls = session_->calls();
+  for (std::size_t i = callsCaughtUp_; i < calls.size(); ++i) {
+    record(calls[i]);
+  }
+  callsCaughtUp_ = calls.size();
 }
 
 }  // namespace simhost

@@ -42,7 +42,8 @@ class JvmHost final : public Host {
   void setGameSound(bool on) override;
 
  protected:
-  std::vector<std::string> hostCalls() const override;
+  // The Java host keeps its own record of the calls; the new ones join the log.
+  void catchUp() const override;
 
  private:
   // The running JVM and what the host uses of its Java side.
@@ -57,6 +58,7 @@ class JvmHost final : public Host {
   std::string icon_;
   std::string bannerHeight_ = "0";
   std::unique_ptr<Session> session_;
+  mutable std::size_t callsCaughtUp_ = 0;  // calls of the Java record already in the log
 };
 
 }  // namespace simhost

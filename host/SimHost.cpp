@@ -63,7 +63,7 @@ constexpr EntryPoint kRewardEntryPoints[] = {
 
 }  // namespace
 
-SimHost::SimHost() : hostLogStart_(engine::hostCalls().log().size()) {
+SimHost::SimHost() {
   for (std::size_t i = 0; i < std::size(kMethods); ++i) {
     registerMethod(i);
   }
@@ -77,22 +77,23 @@ SimHost::~SimHost() {
 
 void SimHost::registerMethod(std::size_t index) {
   const MethodEntry& entry = kMethods[index];
-  engine::hostCalls().registerMethod(
-      idOf(entry), [this, answer = entry.answer](const std::vector<engine::HostArg>&) {
-        switch (answer) {
-          case Answer::kOpenMode:
-            return engine::HostResult{std::int32_t{openMode_}};
-          case Answer::kInterstitial:
-            return engine::HostResult{interstitial_};
-          case Answer::kIcon:
-            return engine::HostResult{icon_};
-          case Answer::kBannerHeight:
-            return engine::HostResult{bannerHeight_};
-          case Answer::kNothing:
-            break;
-        }
-        return engine::HostResult{};
-      });
+  engine::hostCalls().registerMethod(idOf(entry), [this, name = entry.name, answer = entry.answer](
+                                                      const std::vector<engine::HostArg>& args) {
+    record(std::string(name) + "(" + engine::formatHostArgs(args) + ")");
+    switch (answer) {
+      case Answer::kOpenMode:
+        return engine::HostResult{std::int32_t{openMode_}};
+      case Answer::kInterstitial:
+        return engine::HostResult{interstitial_};
+      case Answer::kIcon:
+        return engine::HostResult{icon_};
+      case Answer::kBannerHeight:
+        return engine::HostResult{bannerHeight_};
+      case Answer::kNothing:
+        break;
+    }
+    return engine::HostResult{};
+  });
 }
 
 void SimHost::setOpenMode(int mode) {
@@ -153,15 +154,6 @@ void SimHost::setGameSound(bool on) {
   } else {
     Java_org_stylegame_app_AppActivity_soundOff();
   }
-}
-
-std::vector<std::string> SimHost::hostCalls() const {
-  const std::vector<engine::HostCalls::Call> log = engine::hostCalls().log();
-  std::vector<std::string> calls;
-  for (std::size_t i = hostLogStart_; i < log.size(); ++i) {
-    calls.push_back(log[i].method.name + "(" + engine::formatHostArgs(log[i].args) + ")");
-  }
-  return calls;
 }
 
 }  // namespace simhost

@@ -12,8 +12,8 @@ namespace simhost {
 
 // Stands in, for as long as it lives, for the host activity and the ad SDK's bridge class in
 // C++: every static method the game looks up is registered with the engine's host-call
-// registry under its class path, name and signature and answers from the settings below; the
-// host records the engine's host calls while it lives.
+// registry under its class path, name and signature and answers from the settings below, and
+// records each call it answers.
 class SimHost final : public Host {
  public:
   SimHost();
@@ -34,19 +34,14 @@ class SimHost final : public Host {
   void deliverReward(RewardEvent event) override;
   void setGameSound(bool on) override;
 
- protected:
-  std::vector<std::string> hostCalls() const override;
-
  private:
   // Registers the method at `index` of the host's method table.
   void registerMethod(std::size_t index);
 
-  engine::HostCallRecorder recorder_;
   int openMode_ = 0;
   std::string interstitial_;
   std::string icon_;
   std::string bannerHeight_ = "0";
-  std::size_t hostLogStart_ = 0;  // position in the engine's host-call log
 };
 
 }  // namespace simhost

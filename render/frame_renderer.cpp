@@ -21,6 +21,22 @@ namespace render {
 
 namespace {
 
+// Where a picture's texture goes on a node of `size`: the part the picture covers, turned with
+// the node's flips. A placeholder covers the whole node.
+engine::Rect placed(const Picture& picture, engine::Size size, bool flipX, bool flipY) {
+  if (picture.placeholder) {
+    return {{0, 0}, size};
+  }
+  engine::Rect area = picture.area;
+  if (flipX) {
+    area.origin.x = size.width - area.maxX();
+  }
+  if (flipY) {
+    area.origin.y = size.height - area.maxY();
+  }
+  return area;
+}
+
 // Texts not drawn for this many frames give their textures back.
 constexpr std::uint64_t kTextKeepFrames = 120;
 constexpr int kShapeSize = 32;
@@ -357,7 +373,8 @@ void FrameRenderer::drawPicture(const std::string& file, const engine::Node& nod
   const Picture& picture = pictureToDraw(file);
   SDL_FPoint uv0{flipX ? 1.0f : 0.0f, flipY ? 1.0f : 0.0f};
   SDL_FPoint uv1{flipX ? 0.0f : 1.0f, flipY ? 0.0f : 1.0f};
-  quad(picture.texture, toOutput, {{0, 0}, node.contentSize()}, uv0, uv1, tinted(node));
+  quad(picture.texture, toOutput, placed(picture, node.contentSize(), flipX, flipY), uv0, uv1,
+       tinted(node));
 }
 
 void FrameRenderer::drawProgress(const engine::ProgressBar& bar, const engine::Affine& toOutput) {
@@ -365,12 +382,23 @@ void FrameRenderer::drawProgress(const engine::ProgressBar& bar, const engine::A
   if (size.width <= 0 || size.height <= 0 || bar.picture().empty()) {
     return;
   }
-  const engine::Rect shown = bar.visibleRect();
   const Picture& picture = pictureToDraw(bar.picture());
+  const engine::Rect area = placed(picture, size, false, false);
+  const engine::Rect full = bar.visibleRect();
+  // What shows of the bar, as far as the picture's pixels reach.
+  const engine::Rect shown{
+      {std::max(full.minX(), area.minX()), std::max(full.minY(), area.minY())},
+      {std::min(full.maxX(), area.maxX()) - std::max(full.minX(), area.minX()),
+       std::min(full.maxY(), area.maxY()) - std::max(full.minY(), area.minY())}};
+  if (shown.size.width <= 0 || shown.size.height <= 0) {
+    return;
+  }
   SDL_SetTextureBlendMode(picture.texture, SDL_BLENDMODE_BLEND);
   // The picture's v runs down while the node's y runs up.
-  const SDL_FPoint uv0{shown.minX() / size.width, 1 - shown.maxY() / size.height};
-  const SDL_FPoint uv1{shown.maxX() / size.width, 1 - shown.minY() / size.height};
+  const SDL_FPoint uv0{(shown.minX() - area.minX()) / area.size.width,
+                       1 - (shown.maxY() - area.minY()) / area.size.height};
+  const SDL_FPoint uv1{(shown.maxX() - area.minX()) / area.size.width,
+                       1 - (shown.minY() - area.minY()) / area.size.height};
   quad(picture.texture, toOutput, shown, uv0, uv1, tinted(bar));
 }
 

@@ -124,7 +124,18 @@ const Picture& Pictures::get(const std::string& file) {
     throw SdlError("cannot make a texture of " + file);
   }
   Entry entry{std::move(texture), {}};
-  entry.picture = {entry.texture.get(), surface->w, surface->h, isPlaceholder};
+  entry.picture = {entry.texture.get(),
+                   surface->w,
+                   surface->h,
+                   isPlaceholder,
+                   {{0, 0}, {static_cast<float>(surface->w), static_cast<float>(surface->h)}}};
+  if (!isPlaceholder) {
+    try {
+      entry.picture.area = engine::assets().pictureArea(file);
+    } catch (const engine::AssetError&) {
+      // Known to the folder but not to the catalog: the picture is its PNG, whole.
+    }
+  }
   return entries_.emplace(file, std::move(entry)).first->second.picture;
 }
 
@@ -134,6 +145,12 @@ SurfacePtr Pictures::load(const std::string& file, bool& isPlaceholder) {
     path = engine::assets().find(file);
   } catch (const engine::AssetError& error) {
     reports_.once(error.what());
+  }
+  if (const std::optional<std::string> refusal =
+          path ? engine::assets().refusal(file) : std::nullopt) {
+    reports_.once(*refusal + "; it is drawn as a placeholder");
+    isPlaceholder = true;
+    return placeholder(file, false);
   }
   if (path) {
     if (SurfacePtr surface{IMG_Load(path->c_str())}) {

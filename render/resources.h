@@ -8,6 +8,7 @@
 #include <string_view>
 #include <utility>
 
+#include "engine/geometry.h"
 #include "render/sdl.h"
 
 namespace render {
@@ -49,12 +50,16 @@ struct Picture {
   int width = 0;
   int height = 0;
   bool placeholder = false;
+  // The part of the picture's node the texture covers, in the node's units with y up: all of it
+  // unless the picture was trimmed to its ink (engine::Assets::pictureArea).
+  engine::Rect area;
 };
 
 // Pictures by file name as textures of one renderer. A PNG in the asset folder is drawn as it
 // is; any other picture as a placeholder of its catalog size: a flat colour of its own, a thin
-// border and its file name. A picture neither knows, or a PNG that does not load, is reported
-// once and drawn as a placeholder (of kDefaultSize when its size is unknown too).
+// border and its file name. A picture neither knows, a PNG that does not load, or one whose
+// header declares more than the engine takes (refused unread), is reported once and drawn as a
+// placeholder (of kDefaultSize when its size is unknown too).
 class Pictures {
  public:
   static constexpr int kDefaultSize = 64;

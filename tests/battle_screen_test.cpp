@@ -213,6 +213,29 @@ TEST_F(BattleScreenTest, RestyleGivesAFreshClockAndSubmitAnywayWaitsForTheOppone
   EXPECT_EQ(s.clockLabel->text(), stoppedAt) << "the clock stops when the opponent enters";
 }
 
+TEST_F(BattleScreenTest, AnExpiredClockStaysAtZeroWhileTheBattleViewWaitsForTheOpponent) {
+  auto& s = openBattle();
+  runToFirstTick(s);
+  // A reward earned before the bell leaves 00::20, so the opponent is still styling at time-up.
+  s.timerMinutes = 0;
+  s.timerSeconds = 20;
+  s.dressApplied[3] = true;
+  runFor(22.5);  // time-up and the popup's entrance
+  ASSERT_TRUE(s.isTimesUpPopupOpen);
+  automation_.tap(*s.timesUpPopup.button);
+  runUntil([&] { return s.isOpponentStylingPopupOpen; }, 5);
+  runFor(1);
+  automation_.tap(*s.submitAnywayButton);
+  runUntil([&] { return s.isWaitingForOpponent; }, 3);
+  for (int second = 1; second <= 8; ++second) {
+    runFor(1);
+    EXPECT_EQ(s.clockLabel->text(), "00::00") << second << " s into the wait";
+    EXPECT_EQ(s.opponentClockLabel->text(), "00::00") << second << " s into the wait";
+  }
+  EXPECT_FALSE(s.isScheduled("StartTimer"));
+  EXPECT_FALSE(s.isTimesUpPopupOpen) << "time-up comes once";
+}
+
 // --- The opponent ---
 
 TEST_F(BattleScreenTest, OpponentLookKeepsItsBaseLayersAndItsOutfitRule) {

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <cstdlib>
 #include <fstream>
@@ -87,6 +88,28 @@ TEST_F(MixerAudioTest, MusicFollowsPauseResumeStopAndVolume) {
   audio.playBackgroundMusic("Missing.mp3", true);
   EXPECT_EQ(Mix_PlayingMusic(), 0);
   EXPECT_EQ(audio.musicFile(), "Missing.mp3");
+}
+
+TEST_F(MixerAudioTest, FilesThatCannotBeLoadedAreReportedOnceEachByName) {
+  // A WAV file cut short after its first bytes: the mixer's own reader refuses it (bytes it
+  // cannot recognise at all leak inside SDL, which a sanitized run would report as ours).
+  std::ofstream(folder_ / "Broken.wav") << "RIFF";
+  MixerAudio audio;
+  testing::internal::CaptureStderr();
+  for (int i = 0; i < 2; ++i) {
+    audio.playEffect("Missing.wav");
+    audio.playEffect("Tap.wav");
+    audio.playEffect("Broken.wav");
+    audio.playBackgroundMusic("Missing.mp3", true);
+  }
+  const std::string errors = testing::internal::GetCapturedStderr();
+  EXPECT_EQ(audio.failedLoads(),
+            (std::vector<std::string>{"Missing.wav", "Broken.wav", "Missing.mp3"}));
+  EXPECT_NE(errors.find("sound \"Missing.wav\" cannot be loaded: not in the asset folder"),
+            std::string::npos)
+      << errors;
+  EXPECT_NE(errors.find("sound \"Broken.wav\" cannot be loaded: "), std::string::npos) << errors;
+  EXPECT_EQ(std::count(errors.begin(), errors.end(), '\n'), 3) << errors;
 }
 
 }  // namespace

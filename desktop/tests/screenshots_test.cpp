@@ -93,7 +93,7 @@ INSTANTIATE_TEST_SUITE_P(Screens, EveryScreenTest,
 
 // The window program under a virtual X display: the script's tap on the main screen's play
 // button, sent as the mouse over the window, reaches the level screen, and the window shows
-// what playtest draws for the same state.
+// what playtest draws for the same state. The mixer finds every sound it is asked for.
 TEST(WindowTest, PlaysToTheLevelScreenAndShowsWhatPlaytestDraws) {
   if (!installed("xvfb-run")) {
     GTEST_SKIP() << "xvfb-run is not installed";
@@ -110,6 +110,8 @@ TEST(WindowTest, PlaysToTheLevelScreenAndShowsWhatPlaytestDraws) {
       runIn(headless.path(), std::string(PLAYTEST) + " --window 540x960 '" + script.string() + "'"),
       0)
       << readBytes(headless / "output.txt");
+  const std::string output = readBytes(window / "output.txt");
+  EXPECT_EQ(output.find("cannot be loaded"), std::string::npos) << output;
   const std::string shown = readBytes(window / "level.png");
   EXPECT_FALSE(shown.empty());
   EXPECT_TRUE(shown == readBytes(headless / "level.png"));

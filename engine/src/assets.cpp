@@ -6,6 +6,7 @@
 #include <charconv>
 #include <cstdint>
 #include <fstream>
+#include <functional>
 #include <string_view>
 #include <utility>
 
@@ -104,6 +105,17 @@ Size readPngSize(const fs::path& path, const std::string& file) {
   return {static_cast<float>(width), static_cast<float>(height)};
 }
 
+bool isWithinLimit(Size size) {
+  return size.width <= Assets::kMaxPictureSide && size.height <= Assets::kMaxPictureSide;
+}
+
+std::string oversizeMessage(const std::string& file, Size size) {
+  return "picture " + file + " declares " +
+         sizeText(static_cast<int>(size.width), static_cast<int>(size.height)) +
+         " in its header, more than the engine's limit of " +
+         std::to_string(Assets::kMaxPictureSide) + " pixels a side";
+}
+
 std::optional<fs::path> pngInFolder(const Assets& assets, const std::string& file) {
   std::optional<fs::path> path = assets.find(file);
   if (!path || !hasPngExtension(*path)) {
@@ -118,38 +130,74 @@ void Assets::setAssetDir(fs::path dir) {
   dir_ = std::move(dir);
 }
 
-void Assets::loadCatalog(const fs::path& catalog) {
-  std::ifstream in(catalog);
+namespace {
+
+// The 'NAME A B' lines of a file, where the name may hold blanks and A, B are whole numbers;
+// throws AssetError naming the file and line of a malformed line, or of one for which `problem`
+// tells what is wrong with its numbers.
+using NamedPairs = std::map<std::string, std::pair<int, int>, std::less<>>;
+NamedPairs readNamedPairs(const fs::path& path, std::string_view form,
+                          const std::function<std::string(std::string_view, int, int)>& problem) {
+  std::ifstream in(path);
   if (!in) {
-    throw AssetError("cannot open asset catalog '" + catalog.string() + "'");
+    throw AssetError("cannot open '" + path.string() + "'");
   }
-  std::map<std::string, Size, std::less<>> entries;
+  NamedPairs entries;
   std::string line;
   for (int number = 1; std::getline(in, line); ++number) {
     const std::string_view content = trim(line);
     if (content.empty() || content.front() == '#') {
       continue;
     }
-    const std::string where = catalog.string() + ":" + std::to_string(number) + ": ";
     std::string_view rest = content;
-    const std::optional<int> height = parseWhole(takeLastField(rest));
-    const std::optional<int> width = parseWhole(takeLastField(rest));
+    const std::optional<int> second = parseWhole(takeLastField(rest));
+    const std::optional<int> first = parseWhole(takeLastField(rest));
     const std::string_view name = trim(rest);
-    if (name.empty() || !width || !height) {
-      throw AssetError(where + "expected 'FILE WIDTH HEIGHT', got '" + std::string(content) + "'");
+    const std::string where = path.string() + ":" + std::to_string(number) + ": ";
+    if (name.empty() || !first || !second) {
+      throw AssetError(where + "expected '" + std::string(form) + "', got '" +
+                       std::string(content) + "'");
     }
-    if (*width <= 0 || *height <= 0) {
-      throw AssetError(where + "size of '" + std::string(name) + "' must be positive, got " +
-                       sizeText(*width, *height));
+    if (const std::string wrong = problem(name, *first, *second); !wrong.empty()) {
+      throw AssetError(where + wrong);
     }
-    entries.insert_or_assign(std::string(name),
-                             Size{static_cast<float>(*width), static_cast<float>(*height)});
+    entries.insert_or_assign(std::string(name), std::pair{*first, *second});
   }
   if (in.bad()) {
-    throw AssetError("cannot read asset catalog '" + catalog.string() + "'");
+    throw AssetError("cannot read '" + path.string() + "'");
   }
-  for (auto& [name, size] : entries) {
-    catalog_.insert_or_assign(name, size);
+  return entries;
+}
+
+}  // namespace
+
+void Assets::loadCatalog(const fs::path& catalog) {
+  if (!fs::exists(catalog)) {
+    throw AssetError("cannot open asset catalog '" + catalog.string() + "'");
+  }
+  const NamedPairs entries =
+      readNamedPairs(catalog, "FILE WIDTH HEIGHT", [](std::string_view name, int w, int h) {
+        return w > 0 && h > 0
+                   ? std::string()
+                   : "size of '" + std::string(name) + "' must be positive, got " + sizeText(w, h);
+      });
+  NamedPairs trims;
+  if (const fs::path table = catalog.parent_path() / kTrimTable; fs::exists(table)) {
+    trims = readNamedPairs(table, "FILE LEFT TOP", [&](std::string_view name, int left, int top) {
+      const auto size = entries.find(name);
+      return size != entries.end() && left >= 0 && top >= 0 && left < size->second.first &&
+                     top < size->second.second
+                 ? std::string()
+                 : "'" + std::string(name) + "' needs a place inside the size the catalog gives";
+    });
+  }
+  for (const auto& [name, size] : entries) {
+    catalog_.insert_or_assign(
+        name, Size{static_cast<float>(size.first), static_cast<float>(size.second)});
+  }
+  for (const auto& [name, at] : trims) {
+    trims_.insert_or_assign(name,
+                            Vec2{static_cast<float>(at.first), static_cast<float>(at.second)});
   }
 }
 
@@ -163,13 +211,22 @@ void Assets::addToCatalog(const std::string& file, Size size) {
 void Assets::clear() {
   dir_.clear();
   catalog_.clear();
+  trims_.clear();
   fallback_.reset();
 }
 
 Size Assets::pictureSize(const std::string& file) const {
+  if (trims_.contains(file)) {
+    return catalog_.find(file)->second;
+  }
+  std::optional<Size> refused;
   if (const std::optional<fs::path> png = pngInFolder(*this, file)) {
     try {
-      return readPngSize(*png, file);
+      const Size size = readPngSize(*png, file);
+      if (isWithinLimit(size)) {
+        return size;
+      }
+      refused = size;
     } catch (const AssetError&) {
       if (!fallback_) {
         throw;
@@ -182,8 +239,37 @@ Size Assets::pictureSize(const std::string& file) const {
   if (fallback_) {
     return *fallback_;
   }
+  if (refused) {
+    throw AssetError(oversizeMessage(file, *refused) + ", and the asset catalog does not size it");
+  }
   const std::string folder = dir_.empty() ? "no asset folder set" : "not in " + dir_.string();
   throw AssetError("unknown picture '" + file + "': " + folder + " and not in the asset catalog");
+}
+
+Rect Assets::pictureArea(const std::string& file) const {
+  const Size size = pictureSize(file);
+  const auto trimmed = trims_.find(file);
+  const std::optional<fs::path> png = pngInFolder(*this, file);
+  if (trimmed == trims_.end() || !png) {
+    return {{0, 0}, size};
+  }
+  const Size pixels = readPngSize(*png, file);
+  return {{trimmed->second.x, size.height - trimmed->second.y - pixels.height}, pixels};
+}
+
+std::optional<std::string> Assets::refusal(const std::string& file) const {
+  const std::optional<fs::path> png = pngInFolder(*this, file);
+  if (!png) {
+    return std::nullopt;
+  }
+  try {
+    if (const Size size = readPngSize(*png, file); !isWithinLimit(size)) {
+      return oversizeMessage(file, size);
+    }
+  } catch (const AssetError&) {
+    // A broken header is the decoder's to report.
+  }
+  return std::nullopt;
 }
 
 bool Assets::knowsPicture(const std::string& file) const {

@@ -61,11 +61,12 @@ class AssetsTest : public ::testing::Test {
 
 TEST_F(AssetsTest, PngInTheFolderGivesItsOwnSize) {
   writeFile(dir_.path() / "Btn.png", pngHeader(120, 80));
-  writeFile(dir_.path() / "ui" / "Wide.PNG", pngHeader(70000, 1136));
+  writeFile(dir_.path() / "ui" / "Wide.PNG", pngHeader(8192, 1136));
   assets_.addToCatalog("Btn.png", {1, 1});
 
   EXPECT_EQ(assets_.pictureSize("Btn.png"), (Size{120, 80}));
-  EXPECT_EQ(assets_.pictureSize("ui/Wide.PNG"), (Size{70000, 1136}));
+  EXPECT_EQ(assets_.pictureSize("ui/Wide.PNG"), (Size{8192, 1136})) << "the largest side taken";
+  EXPECT_FALSE(assets_.refusal("ui/Wide.PNG").has_value());
   EXPECT_TRUE(assets_.knowsPicture("ui/Wide.PNG"));
   EXPECT_EQ(assets_.find("ui/Wide.PNG"), dir_.path() / "ui" / "Wide.PNG");
 }
@@ -92,6 +93,29 @@ TEST_F(AssetsTest, BrokenPngIsAnErrorNamingTheFile) {
     const std::string message = errorOf([&] { assets_.pictureSize("Broken.png"); });
     EXPECT_TRUE(mentions(message, "'Broken.png'")) << message;
   }
+}
+
+TEST_F(AssetsTest, APngDeclaringMoreThanTheLimitIsRefusedByItsHeaderAndSizedByTheCatalog) {
+  for (const Size declared : {Size{20000, 20000}, Size{8193, 10}, Size{10, 8193}}) {
+    const std::string size = std::to_string(static_cast<int>(declared.width)) + "x" +
+                             std::to_string(static_cast<int>(declared.height));
+    SCOPED_TRACE(size);
+    writeFile(dir_.path() / "Huge.png", pngHeader(static_cast<std::uint32_t>(declared.width),
+                                                  static_cast<std::uint32_t>(declared.height)));
+    const std::optional<std::string> refusal = assets_.refusal("Huge.png");
+    ASSERT_TRUE(refusal.has_value());
+    EXPECT_EQ(*refusal, "picture Huge.png declares " + size +
+                            " in its header, more than the engine's limit of 8192 pixels a side");
+    const std::string unsized = errorOf([&] { assets_.pictureSize("Huge.png"); });
+    EXPECT_TRUE(mentions(unsized, *refusal)) << unsized;
+    EXPECT_TRUE(mentions(unsized, "the asset catalog does not size it")) << unsized;
+    assets_.addToCatalog("Huge.png", {640, 1136});
+    EXPECT_EQ(assets_.pictureSize("Huge.png"), (Size{640, 1136}));
+    assets_.clear();
+    assets_.setAssetDir(dir_.path());
+  }
+  assets_.setFallbackSize(Size{64, 64});
+  EXPECT_EQ(assets_.pictureSize("Huge.png"), (Size{64, 64}));
 }
 
 TEST_F(AssetsTest, OtherFilesAndMissingPicturesComeFromTheCatalog) {
@@ -152,6 +176,34 @@ TEST_F(AssetsTest, MalformedCatalogLineIsAnErrorNamingPathAndLine) {
     const std::string message = errorOf([&] { assets.loadCatalog(catalog); });
     EXPECT_TRUE(mentions(message, catalog.string() + ":3:")) << message;
     EXPECT_FALSE(assets.knowsPicture("Good.png")) << "a failed catalog must add nothing";
+  }
+}
+
+// A picture cut to its ink keeps its catalog size, and its PNG covers the part the trim table
+// places; an untrimmed picture covers all of itself.
+TEST_F(AssetsTest, TrimmedPictureKeepsItsSizeAndTellsWhereItsPixelsAre) {
+  writeFile(dir_.path() / "Cut.png", pngHeader(30, 40));
+  writeFile(dir_.path() / "Whole.png", pngHeader(16, 8));
+  writeFile(dir_.path() / Assets::kTrimTable, "# a comment\nCut.png 10 20\n");
+  assets_.loadCatalog(writeCatalog("Cut.png 100 200\nWhole.png 16 8\n"));
+
+  EXPECT_EQ(assets_.pictureSize("Cut.png"), (Size{100, 200}));
+  const Rect cut = assets_.pictureArea("Cut.png");
+  EXPECT_EQ(cut.origin, (Vec2{10, 140}));
+  EXPECT_EQ(cut.size, (Size{30, 40}));
+  EXPECT_EQ(assets_.pictureArea("Whole.png").origin, (Vec2{0, 0}));
+  EXPECT_EQ(assets_.pictureArea("Whole.png").size, (Size{16, 8}));
+}
+
+TEST_F(AssetsTest, TrimOutsideItsPictureIsAnErrorNamingTheLine) {
+  for (const char* bad : {"Cut.png 100 0", "Cut.png 0 -1", "Unknown.png 0 0", "Cut.png 5"}) {
+    SCOPED_TRACE(bad);
+    Assets assets;
+    writeFile(dir_.path() / Assets::kTrimTable, std::string("Cut.png 1 1\n") + bad + "\n");
+    const fs::path catalog = writeCatalog("Cut.png 100 200\n");
+    const std::string message = errorOf([&] { assets.loadCatalog(catalog); });
+    EXPECT_TRUE(mentions(message, (dir_.path() / Assets::kTrimTable).string() + ":2:")) << message;
+    EXPECT_FALSE(assets.knowsPicture("Cut.png")) << "a failed catalog must add nothing";
   }
 }
 

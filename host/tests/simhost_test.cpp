@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -121,6 +122,42 @@ TEST_F(SimHostTest, OpenedUrlsTakeTheirPlaceAmongTheCalls) {
   const std::vector<std::string> expected = {"openURL(https://first.example)", "hideBanner()",
                                              "openURL(https://second.example)", "moreApps()"};
   EXPECT_EQ(host.calls(), expected);
+}
+
+TEST_F(SimHostTest, AnyNumberOfCallsIsCountedExactlyAndOnlyTheLatestAreKept) {
+  constexpr std::uint64_t kRounds = 3 * simhost::CallLog::kWindow;
+  const simhost::CallLog& log = host.callLog();
+  const std::uint64_t mark = log.since(0).next;
+  for (std::uint64_t i = 0; i < kRounds; ++i) {
+    Bannerly::hideBannerAds();
+    Bannerly::showRectangleBanner(static_cast<int>(i % 2));
+    if (i % 64 == 0) {
+      engine::openUrl("https://store.example");
+    }
+  }
+  Bannerly::showMoreApps();
+
+  const simhost::CallCounts counts = log.counts();
+  EXPECT_EQ(counts.of("hideBanner"), kRounds);
+  EXPECT_EQ(counts.of("hideBanner()"), kRounds);
+  EXPECT_EQ(counts.of("showRectangleBanner"), kRounds);
+  EXPECT_EQ(counts.of("showRectangleBanner(1)"), kRounds / 2);
+  EXPECT_EQ(counts.of("openURL(https://store.example)"), kRounds / 64);
+  EXPECT_EQ(counts.of("moreApps"), 1u);
+  EXPECT_EQ(counts.of("hide"), 0u) << "a method's name is matched whole";
+
+  const std::uint64_t made = 2 * kRounds + kRounds / 64 + 1;
+  const simhost::CallLog::Recent recent = log.since(mark);
+  EXPECT_EQ(recent.next, mark + made);
+  ASSERT_EQ(recent.calls.size(), simhost::CallLog::kWindow) << "the window stays bounded";
+  EXPECT_EQ(recent.dropped, made - simhost::CallLog::kWindow);
+  EXPECT_EQ(recent.calls.back(), "moreApps()");
+  EXPECT_EQ(recent.calls[recent.calls.size() - 2], "showRectangleBanner(1)");
+  EXPECT_EQ(host.calls(), recent.calls);
+  const simhost::CallLog::Recent latest = log.since(recent.next - 2);
+  EXPECT_EQ(latest.dropped, 0u);
+  EXPECT_EQ(latest.calls, (std::vector<std::string>{"showRectangleBanner(1)", "moreApps()"}));
+  EXPECT_TRUE(log.since(recent.next).calls.empty());
 }
 
 TEST_F(SimHostTest, RecordsWhatTheGameReportsToAnalytics) {

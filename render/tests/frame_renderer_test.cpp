@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <fstream>
 #include <functional>
 #include <memory>
 #include <sstream>
@@ -199,6 +200,39 @@ TEST_F(FrameRendererTest, ShowsTheFilledPartOfAProgressBar) {
   EXPECT_EQ(at(4, 16), kWhite);
   EXPECT_EQ(at(14, 16), kWhite);
   EXPECT_EQ(at(20, 16), kBlack);
+}
+
+// A picture cut to its ink draws its pixels where they sat in the whole picture: here an 8 x 8
+// picture whose left half is empty, kept as its blue right half.
+TEST_F(FrameRendererTest, DrawsATrimmedPictureWhereItsPixelsSat) {
+  writePng("cut.png", 4, 8, [](int, int) { return SDL_Color{0, 0, 255, 255}; });
+  std::ofstream(folder_ / engine::Assets::kTrimTable) << "cut.png 4 0\n";
+  std::ofstream(folder_ / "catalog.txt") << "cut.png 8 8\n";
+  engine::assets().loadCatalog(folder_ / "catalog.txt");
+
+  auto whole = sprite(*scene_, "cut.png", {16, 16}, 2);  // covers 8..24 on both axes
+  EXPECT_EQ(whole->contentSize(), (engine::Size{8, 8}));
+  EXPECT_EQ(at(10, 16), kBlack);
+  EXPECT_EQ(at(22, 16), kBlue);
+  whole->setFlippedX(true);
+  EXPECT_EQ(at(10, 16), kBlue);
+  EXPECT_EQ(at(22, 16), kBlack);
+  whole->removeFromParent();
+
+  auto bar = engine::ProgressBar::create("cut.png");
+  bar->setMidpoint({0, 0.5f});
+  bar->setBarChangeRate({1, 0});
+  bar->setAnchorPoint({0, 0});
+  bar->setScale(4);  // 0..32 when full, the pixels from 16 on
+  scene_->addChild(bar);
+  bar->setPercentage(40);
+  EXPECT_EQ(at(14, 16), kBlack);
+  EXPECT_EQ(at(18, 16), kBlack);
+  bar->setPercentage(75);
+  EXPECT_EQ(at(14, 16), kBlack);
+  EXPECT_EQ(at(18, 16), kBlue);
+  EXPECT_EQ(at(22, 16), kBlue);
+  EXPECT_EQ(at(26, 16), kBlack);
 }
 
 TEST_F(FrameRendererTest, DrawsLabelsInTheirColourWithAFallbackFont) {

@@ -19,6 +19,10 @@ class PicturesTest : public ::testing::Test {
     engine::assets().setAssetDir(folder_.path());
     engine::assets().addToCatalog("Catalogued.png", {120, 40});
     std::ofstream(folder_ / "Broken.png") << "not a picture at all";
+    // A header that declares 20000x20000 pixels, with no pixels after it.
+    std::ofstream(folder_ / "Huge.png", std::ios::binary) << std::string(
+        "\x89PNG\r\n\x1a\n\0\0\0\x0dIHDR\0\0\x4e\x20\0\0\x4e\x20\x08\x06\0\0\0\0\0\0\0", 33);
+    engine::assets().addToCatalog("Huge.png", {200, 100});
   }
   void TearDown() override { engine::assets().clear(); }
 
@@ -40,14 +44,18 @@ TEST_F(PicturesTest, DrawsAPictureWithoutArtAsAPlaceholderOfItsCatalogSize) {
   EXPECT_EQ(told_.str(), "") << "a picture without art is the normal case";
 }
 
-TEST_F(PicturesTest, ReportsAnUnknownOrDamagedPictureOnceAndDrawsAPlaceholder) {
+TEST_F(PicturesTest, ReportsAnUnknownDamagedOrOversizedPictureOnceAndDrawsAPlaceholder) {
   struct Case {
     const char* file;
     const char* told;
     int size;
   };
   for (const Case& c : {Case{"Nowhere.png", "picture Nowhere.png is unknown", 64},
-                        Case{"Broken.png", "picture Broken.png is damaged", 64}}) {
+                        Case{"Broken.png", "picture Broken.png is damaged", 64},
+                        Case{"Huge.png",
+                             "picture Huge.png declares 20000x20000 in its header, more than the "
+                             "engine's limit of 8192 pixels a side; it is drawn as a placeholder",
+                             200}}) {
     told_.str("");
     const Picture& first = pictures_.get(c.file);
     pictures_.get(c.file);

@@ -64,12 +64,11 @@ class ScreenTest : public GameTest {
   }
 
   void mark() {
-    callsMark_ = host_->calls().size();
+    callsMark_ = host_->callLog().since(0).next;
     soundsMark_ = audio().effectsPlayed().size();
   }
   std::vector<std::string> callsSinceMark() const {
-    auto all = host_->calls();
-    return {all.begin() + static_cast<std::ptrdiff_t>(std::min(callsMark_, all.size())), all.end()};
+    return host_->callLog().since(callsMark_).calls;
   }
   int calledSinceMark(const std::string& call) const {
     const auto calls = callsSinceMark();
@@ -110,7 +109,7 @@ class ScreenTest : public GameTest {
 
  private:
   std::unique_ptr<simhost::SimHost> host_;
-  std::size_t callsMark_ = 0;
+  std::uint64_t callsMark_ = 0;
   std::size_t soundsMark_ = 0;
   std::string hideIconAd_;
 };

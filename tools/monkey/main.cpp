@@ -3,6 +3,8 @@
 // line.
 #include <charconv>
 #include <cstdio>
+#include <cstdlib>
+#include <fstream>
 #include <iostream>
 #include <string>
 #include <string_view>
@@ -60,6 +62,18 @@ bool parseOptions(const std::vector<std::string_view>& args, monkey::Options& op
   return true;
 }
 
+// The most memory the process has held at once, from the kernel's record ("VmHWM"), in kB; 0
+// where there is none.
+long peakResidentKilobytes() {
+  std::ifstream status("/proc/self/status");
+  std::string line;
+  while (std::getline(status, line)) {
+    if (line.starts_with("VmHWM:"))
+      return std::strtol(line.c_str() + 6, nullptr, 10);
+  }
+  return 0;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -83,9 +97,12 @@ int main(int argc, char** argv) {
     }
   }
   std::cout.flush();
-  std::printf("monkey: seed %u: %llu events, %.0f events/s, %.1f s of virtual time played\n",
-              options.seed, static_cast<unsigned long long>(report.events),
-              static_cast<double>(report.events) / report.wallSeconds, report.virtualSeconds);
+  std::printf(
+      "monkey: seed %u: %llu events, %.0f events/s, %.1f s of virtual time played, peak RSS "
+      "%.1f MB\n",
+      options.seed, static_cast<unsigned long long>(report.events),
+      static_cast<double>(report.events) / report.wallSeconds, report.virtualSeconds,
+      static_cast<double>(peakResidentKilobytes()) / 1024);
   std::printf("events per screen:\n");
   for (const auto& [screen, events] : report.eventsPerScreen)
     std::printf("  %-22s %llu\n", screen.c_str(), static_cast<unsigned long long>(events));

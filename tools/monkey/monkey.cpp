@@ -24,6 +24,7 @@
 #include "engine/wall_clock.h"
 #include "host/SimHost.h"
 #include "progress.h"
+#include "soft_lock.h"
 
 namespace monkey {
 namespace {
@@ -31,8 +32,6 @@ namespace {
 namespace fs = std::filesystem;
 
 constexpr int kBackKey = 6;
-// The longest the game may go without answering a player's input before it counts as stuck.
-constexpr double kSoftLockSeconds = 120;
 constexpr const char* kLaunchTime = "2025-06-15 10:00:00";
 
 // The run's store lives in memory-backed files where there are any: the checks need a real
@@ -103,7 +102,8 @@ class Run {
   explicit Run(const Options& options)
       : options_(options),
         random_(options.seed),
-        anyVisible_(engine::parseSelector("\"*\"[onscreen]")) {
+        anyVisible_(engine::parseSelector("\"*\"[onscreen]")),
+        watch_(automation_, [this] { return look(); }) {
     if (!options.store)
       scratch_.emplace("monkey-", scratchParent());
     storeFile_ = options.store.value_or(scratch_ ? scratch_->path() / "store.db" : fs::path());
@@ -117,7 +117,11 @@ class Run {
     if (const fs::path catalog = fs::path(GAME_ASSET_DIR) / "catalog.txt"; fs::exists(catalog))
       engine::assets().loadCatalog(catalog);
     director().setView(std::make_unique<engine::View>("monkey", options.window));
-    engine::setSettings(engine::SettingsStore::open(storeFile_));
+    // A path the game cannot use is said so and left alone; the run plays on a store in memory.
+    auto store = engine::SettingsStore::openOrInMemory(storeFile_);
+    if (store->file().empty())
+      storeFile_.clear();
+    engine::setSettings(std::move(store));
     host_ = std::make_unique<simhost::SimHost>();
     chooseOpenMode();
     host_->setInterstitialAnswer(pick(0, 3) == 0 ? "" : "YES");
@@ -139,7 +143,7 @@ class Run {
     Report report;
     progress::describe("launch");
     launch();
-    lastAnswer_ = director().now();
+    watch_.restart();
     for (std::uint64_t n = 1; n <= options_.events; ++n) {
       progress::current().event = n;
       report.events = n;
@@ -235,21 +239,14 @@ class Run {
     return nodes[static_cast<std::size_t>(pick(0, static_cast<int>(nodes.size()) - 1))];
   }
 
-  static std::string nameOf(const engine::Node& node) {
-    std::string name = node.picture();
-    if (name.empty())
-      name = node.text();
-    return "\"" + name + "\"";
-  }
-
   void tap() {
     engine::Node* node = visibleNode();
     if (node == nullptr)
       return wait();
     progress::describe("tap " + nameOf(*node) + " on " + screen());
-    const auto before = signature();
+    const Look before = look();
     automation_.tap(*node);
-    noteAnswer(before);
+    watch_.noteInput(before);
   }
 
   void drag() {
@@ -261,25 +258,25 @@ class Run {
     progress::describe("drag " + nameOf(*node) + " by " +
                        std::to_string(static_cast<int>(delta.x)) + "," +
                        std::to_string(static_cast<int>(delta.y)) + " on " + screen());
-    const auto before = signature();
+    const Look before = look();
     automation_.drag(*node, delta);
-    noteAnswer(before);
+    watch_.noteInput(before);
   }
 
   void touch() {
     const engine::Vec2 at{static_cast<float>(pick(0, 640)), static_cast<float>(pick(0, 1136))};
     progress::describe("touch " + std::to_string(static_cast<int>(at.x)) + "," +
                        std::to_string(static_cast<int>(at.y)) + " on " + screen());
-    const auto before = signature();
+    const Look before = look();
     automation_.touch({at.x + GameLayerPositionX, at.y + GameLayerPositionY});
-    noteAnswer(before);
+    watch_.noteInput(before);
   }
 
   void back() {
     progress::describe("back key on " + screen());
-    const auto before = signature();
+    const Look before = look();
     automation_.key(kBackKey);
-    noteAnswer(before);
+    watch_.noteInput(before);
   }
 
   void goBackground() {
@@ -321,20 +318,7 @@ class Run {
     automation_.advanceFrames(static_cast<std::uint64_t>(frames));
   }
 
-  // What a player sees change when the game answers: a sound, another screen, the coins.
-  struct Signature {
-    unsigned effects;
-    std::string stack;
-    int coins;
-    bool operator==(const Signature&) const = default;
-  };
-  Signature signature() const {
-    return {audio_->effects(), stackText(director().sceneStack()), CountCoin};
-  }
-  void noteAnswer(const Signature& before) {
-    if (!(signature() == before))
-      lastAnswer_ = director().now();
-  }
+  Look look() const { return {audio_->effects(), stackText(director().sceneStack()), CountCoin}; }
 
   // A long run says each failure at once, so that a later crash cannot take it along.
   void found(Report& report, Finding finding) const {
@@ -350,13 +334,14 @@ class Run {
   }
 
   // One event and the checks after it: empty when nothing broke.
+  // The soft-lock check may tap too, so it runs where a throw is caught.
   std::string playOne() {
     try {
       step();
+      return check();
     } catch (const std::exception& error) {
       return std::string("the game threw: ") + error.what();
     }
-    return check();
   }
 
   // Empty when every invariant holds after the event, else what broke.
@@ -381,11 +366,7 @@ class Run {
     const auto stack = director().sceneStack();
     if (!isReachableStack(stack))
       return "the scene stack " + stackText(stack) + " holds a screen no way back reaches";
-    if (!background_ && (director().now() - lastAnswer_).asSeconds() > kSoftLockSeconds) {
-      return "no input was answered for " + std::to_string(static_cast<int>(kSoftLockSeconds)) +
-             " s of virtual time on " + stackText(stack);
-    }
-    return {};
+    return background_ ? std::string() : watch_.check(stackText(stack));
   }
 
   // Closes the game as a kill would (unflushed writes are lost) and launches it again on its
@@ -400,7 +381,7 @@ class Run {
 
   std::string relaunchAndCompare() {
     std::map<std::string, engine::StoredValue> flushed;
-    {
+    if (!storeFile_.empty()) {
       const auto onDisk = engine::SettingsStore::open(storeFile_);
       for (const std::string& key : onDisk->keys()) {
         if (key == "MainCoin" || isPurchaseKey(key))
@@ -411,11 +392,13 @@ class Run {
     director().reset();
     app_.reset();
     resetGameState();
-    engine::setSettings(engine::SettingsStore::open(storeFile_));
+    // On a store in memory the game starts again with nothing kept, as it would on a phone.
+    engine::setSettings(storeFile_.empty() ? engine::SettingsStore::inMemory()
+                                           : engine::SettingsStore::open(storeFile_));
     background_ = false;
     chooseOpenMode();
     launch();
-    lastAnswer_ = director().now();
+    watch_.restart();
     auto& store = engine::settings();
     for (const auto& [key, value] : flushed) {
       if (store.get(key) != std::optional<engine::StoredValue>(value))
@@ -434,13 +417,13 @@ class Run {
   std::mt19937 random_;
   const engine::Selector anyVisible_;
   std::optional<engine::TemporaryFolder> scratch_;
-  fs::path storeFile_;
+  fs::path storeFile_;              // empty: the run plays on a store in memory
   CountingAudio* audio_ = nullptr;  // owned by the engine
   std::unique_ptr<simhost::SimHost> host_;
   engine::Automation automation_;
+  SoftLockWatch watch_;
   std::unique_ptr<GameApplication> app_;
   bool background_ = false;
-  engine::Time lastAnswer_;
   std::set<std::string> bought_;
   int sincePurchaseScan_ = 0;
   double virtualSeconds_ = 0;

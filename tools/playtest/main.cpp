@@ -1,9 +1,6 @@
 #include <exception>
-#include <fstream>
 #include <iostream>
-#include <iterator>
 #include <optional>
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -12,24 +9,7 @@
 #include "runner.h"
 #include "screenshots.h"
 #include "script.h"
-
-namespace {
-
-// The script's text; throws UsageError when it cannot be read.
-std::string readScript(const std::string& path) {
-  if (path == "-") {
-    return {std::istreambuf_iterator<char>(std::cin), std::istreambuf_iterator<char>()};
-  }
-  std::ifstream file(path);
-  if (!file) {
-    throw playtest::UsageError("cannot read the script " + path);
-  }
-  std::ostringstream text;
-  text << file.rdbuf();
-  return text.str();
-}
-
-}  // namespace
+#include "script_source.h"
 
 int main(int argc, char** argv) {
   try {
@@ -49,7 +29,8 @@ int main(int argc, char** argv) {
       case playtest::Mode::kRun:
         break;
     }
-    const playtest::ParsedScript script = playtest::parseScript(readScript(options.script));
+    const playtest::ParsedScript script =
+        playtest::parseScript(playtest::readScriptFile(options.script));
     playtest::Runner runner(options, std::cout, std::cerr);
     // Drawing starts with the first screenshot, so scripts without one pay nothing for it.
     std::optional<playtest::Screenshots> screenshots;

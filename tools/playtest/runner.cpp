@@ -458,7 +458,8 @@ void Runner::perform(const Sdk& a, const Command&) {
 }
 
 void Runner::perform(const Mark&, const Command&) {
-  callsMark_ = host_->calls().size();
+  callsMark_ = host_->callLog().since(0).next;
+  callCountsAtMark_ = host_->callLog().counts();
   effectsMark_ = audio_->effectsPlayed().size();
   analyticsMark_ = host_->analytics().events().size();
 }
@@ -550,12 +551,8 @@ Value Runner::evaluate(const Query& query, int line) const {
           automation_.findAll(expand(query.argument, variables_, line, true)).size());
     case QueryKind::kCalled: {
       const std::string wanted = expand(query.argument, variables_, line);
-      const bool withArgs = wanted.find('(') != std::string::npos;
-      const auto calls = callsSinceMark();
-      return static_cast<std::int64_t>(
-          std::count_if(calls.begin(), calls.end(), [&](const std::string& call) {
-            return withArgs ? call == wanted : call.substr(0, call.find('(')) == wanted;
-          }));
+      return static_cast<std::int64_t>(host_->callLog().counts().of(wanted) -
+                                       callCountsAtMark_.of(wanted));
     }
     case QueryKind::kCalls:
       return join(callsSinceMark(), "\n");
@@ -658,9 +655,12 @@ void Runner::setGlobal(const std::string& name, const std::string& value, int li
 }
 
 std::vector<std::string> Runner::callsSinceMark() const {
-  std::vector<std::string> calls = host_->calls();
-  calls.erase(calls.begin(), calls.begin() + static_cast<std::ptrdiff_t>(callsMark_));
-  return calls;
+  simhost::CallLog::Recent recent = host_->callLog().since(callsMark_);
+  if (recent.dropped > 0) {
+    recent.calls.insert(recent.calls.begin(), "(" + std::to_string(recent.dropped) +
+                                                  " earlier calls since the mark are not kept)");
+  }
+  return std::move(recent.calls);
 }
 
 std::vector<std::string> Runner::effectsSinceMark() const {

@@ -114,7 +114,8 @@ class Runner {
   std::string bannerHeightAnswer_ = "0";
   Variables variables_;
   std::list<std::string> texts_;  // storage of texts put into text globals
-  std::size_t callsMark_ = 0;
+  std::uint64_t callsMark_ = 0;
+  simhost::CallCounts callCountsAtMark_;
   std::size_t effectsMark_ = 0;
   std::size_t analyticsMark_ = 0;
   int passed_ = 0;

@@ -45,9 +45,9 @@ std::optional<SDL_Rect> iconBox(std::string_view call) {
 
 const render::AdDisplay& AdTracker::follow(const simhost::Host& host,
                                            std::string_view bannerHeight) {
-  const std::vector<std::string> calls = host.calls();
-  for (; callsSeen_ < calls.size(); ++callsSeen_) {
-    const std::string_view call = calls[callsSeen_];
+  const simhost::CallLog::Recent recent = host.callLog().since(callsSeen_);
+  callsSeen_ = recent.next;
+  for (const std::string_view call : recent.calls) {
     const std::string_view method = call.substr(0, call.find('('));
     if (method == "bannerAdTop" || method == "hideBanner") {
       banner_ = method == "bannerAdTop";

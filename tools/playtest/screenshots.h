@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <filesystem>
 #include <ostream>
 #include <string_view>
@@ -19,7 +20,7 @@ class AdTracker {
   const render::AdDisplay& follow(const simhost::Host& host, std::string_view bannerHeight);
 
  private:
-  std::size_t callsSeen_ = 0;
+  std::uint64_t callsSeen_ = 0;
   bool banner_ = false;
   render::AdDisplay display_;
 };

@@ -10,7 +10,6 @@
 
 #include "engine/automation.h"
 #include "engine/event_dispatcher.h"
-#include "engine/time.h"
 
 namespace playtest {
 
@@ -334,11 +333,10 @@ class LineParser {
     }
     return *value;
   }
-  // A span the game's clock can hold; a longer one would overflow it.
-  double clockSpan(double seconds) {
-    if (!engine::Time::fitsSeconds(seconds)) {
-      fail(formatNumber(seconds) + " s is more than the game's clock can hold (" +
-           formatNumber(engine::Time::kMaxSeconds) + " s)");
+  double waitSpan(double seconds) {
+    if (seconds > kLongestWaitSeconds) {
+      fail(formatNumber(seconds) + " s is longer than the longest wait, one year (" +
+           formatNumber(kLongestWaitSeconds) + " s)");
     }
     return seconds;
   }
@@ -564,7 +562,7 @@ class LineParser {
     if (seconds < 0) {
       fail("seconds cannot be negative");
     }
-    return Wait{clockSpan(seconds)};
+    return Wait{waitSpan(seconds)};
   }
 
   Action until() {
@@ -575,7 +573,7 @@ class LineParser {
       if (u.withinSeconds <= 0) {
         fail("the limit must be positive");
       }
-      clockSpan(u.withinSeconds);
+      waitSpan(u.withinSeconds);
     }
     return u;
   }

@@ -99,6 +99,9 @@ struct GlobalPut {
   Operand value;
 };
 struct Launch {};
+// The longest `wait` or `within` a script may ask for: one year of virtual time. No scenario
+// means more, and a longer one would step frames all but for ever.
+inline constexpr double kLongestWaitSeconds = 365.0 * 24 * 60 * 60;
 struct Wait {
   double seconds = 0;
 };

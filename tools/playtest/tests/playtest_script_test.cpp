@@ -1,9 +1,14 @@
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <sstream>
 #include <string>
 #include <vector>
 
+#include "engine/temporary_folder.h"
+#include "options.h"
 #include "script.h"
+#include "script_source.h"
 
 namespace playtest {
 namespace {
@@ -30,6 +35,7 @@ TEST(PlaytestScript, EveryCommandParsesIntoItsKind) {
       {"global-put CountCoin 7", indexOf<GlobalPut>()},
       {"launch", indexOf<Launch>()},
       {"wait 0.5", indexOf<Wait>()},
+      {"wait 31536000", indexOf<Wait>()},
       {"until scene == MainScreen", indexOf<Until>()},
       {"tap \"Play.png\"", indexOf<Tap>()},
       {"drag \"Bar.png\" 10 -20", indexOf<Drag>()},
@@ -215,8 +221,9 @@ TEST(PlaytestScript, MalformedLinesNameTheirLineAndFault) {
       {"expect music oneof a b", "oneof values are separated by commas"},
       {"until ended == true within 0", "the limit must be positive"},
       {"wait -1", "seconds cannot be negative"},
-      {"wait 1e13", "10000000000000 s is more than the game's clock can hold"},
-      {"until ended == true within 1e13", "is more than the game's clock can hold"},
+      {"wait 9.2e12", "9200000000000 s is longer than the longest wait, one year (31536000 s)"},
+      {"wait 31536000.01", "is longer than the longest wait, one year"},
+      {"until ended == true within 1e13", "is longer than the longest wait, one year"},
       {"wait soon", "expected seconds, got 'soon'"},
       {"expect apart \"A.png\"", "apart wants two selectors or more, joined by 'and'"},
       {"host open-mode two", "expected an open mode or 'missing', got 'two'"},
@@ -237,6 +244,63 @@ TEST(PlaytestScript, MalformedLinesNameTheirLineAndFault) {
     const std::string what = script.errors[0].what();
     EXPECT_TRUE(what.starts_with("line 2: ")) << what;
     EXPECT_NE(what.find(message), std::string::npos) << line << " gave: " << what;
+  }
+}
+
+// --- Script text ---
+
+// What reading `text` as a script says: empty when it is read whole.
+std::string readingError(const std::string& text) {
+  std::istringstream in(text);
+  try {
+    EXPECT_EQ(readScript(in, "s.play"), text);
+  } catch (const UsageError& error) {
+    return error.what();
+  }
+  return {};
+}
+
+TEST(PlaytestScriptText, IsReadUpToEachLimitAndRefusedPastItNamingTheLimit) {
+  const std::string longLine(kMaxLineBytes, 'x');
+  // Lines of 128 bytes, so that the byte limit comes long before the line limit.
+  const std::string row = std::string(127, 'w') + "\n";
+  std::string bytes;
+  while (bytes.size() + row.size() <= kMaxScriptBytes) {
+    bytes += row;
+  }
+  ASSERT_EQ(bytes.size(), kMaxScriptBytes);
+  const std::vector<std::pair<std::string, std::string>> cases = {
+      {"launch\n" + longLine + "\n", ""},
+      {"launch\n" + longLine + "x\n", "line 2 of the script s.play is longer than 65536 bytes"},
+      {longLine + "x", "line 1 of the script s.play is longer than 65536 bytes"},
+      {std::string(kMaxScriptLines, '\n'), ""},
+      {std::string(kMaxScriptLines, '\n') + "x", "has more than 1000000 lines"},
+      {bytes, ""},
+      {bytes + "x", "the script s.play is longer than 16777216 bytes"},
+  };
+  for (const auto& [text, message] : cases) {
+    const std::string error = readingError(text);
+    if (message.empty()) {
+      EXPECT_EQ(error, "") << text.size() << " bytes";
+    } else {
+      EXPECT_NE(error.find(message), std::string::npos) << text.size() << " bytes: " << error;
+    }
+  }
+}
+
+TEST(PlaytestScriptText, AFolderOrAMissingFileIsNoScript) {
+  const engine::TemporaryFolder folder("playtest_script_");
+  const std::vector<std::pair<std::string, std::string>> cases = {
+      {folder.path().string(), "the script " + folder.path().string() + " is a folder"},
+      {(folder.path() / "none.play").string(), "cannot read the script "},
+  };
+  for (const auto& [path, message] : cases) {
+    try {
+      readScriptFile(path);
+      ADD_FAILURE() << path << " was read";
+    } catch (const UsageError& error) {
+      EXPECT_NE(std::string(error.what()).find(message), std::string::npos) << error.what();
+    }
   }
 }
 
