@@ -4,12 +4,15 @@
 // uses: std::bit_cast, and to_chars for float and from_chars for float and double. Force-included
 // in the page's build alone; every other build uses its library's own.
 
+#include <algorithm>
 #include <cerrno>
 #include <charconv>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <functional>
+#include <iterator>
 #include <string>
 #include <type_traits>
 
@@ -71,3 +74,98 @@ requires(is_same_v<T, float> || is_same_v<T, double>) from_chars_result
 }
 
 }  // namespace std
+
+#if !defined(__cpp_lib_ranges)
+namespace std::ranges {
+
+namespace page_compat {
+
+struct Identity {
+  template <class T>
+  constexpr T&& operator()(T&& value) const noexcept {
+    return std::forward<T>(value);
+  }
+};
+
+// Each algorithm over a whole range, with a projection, as the classic one over its iterators.
+template <class Pred, class Proj>
+auto projected(Pred& pred, Proj& proj) {
+  return [&](auto&& element) { return std::invoke(pred, std::invoke(proj, element)); };
+}
+
+template <class Comp, class Proj>
+auto projectedOrder(Comp& comp, Proj& proj) {
+  return [&](auto&& a, auto&& b) {
+    return std::invoke(comp, std::invoke(proj, a), std::invoke(proj, b));
+  };
+}
+
+}  // namespace page_compat
+
+inline constexpr struct {
+  template <class R, class Pred, class Proj = page_compat::Identity>
+  bool operator()(R&& r, Pred pred, Proj proj = {}) const {
+    return std::any_of(std::begin(r), std::end(r), page_compat::projected(pred, proj));
+  }
+} any_of{};
+
+inline constexpr struct {
+  template <class R, class Pred, class Proj = page_compat::Identity>
+  auto operator()(R&& r, Pred pred, Proj proj = {}) const {
+    return std::find_if(std::begin(r), std::end(r), page_compat::projected(pred, proj));
+  }
+} find_if{};
+
+inline constexpr struct {
+  template <class R, class T, class Proj = page_compat::Identity>
+  auto operator()(R&& r, const T& value, Proj proj = {}) const {
+    return std::find_if(std::begin(r), std::end(r),
+                        [&](auto&& element) { return std::invoke(proj, element) == value; });
+  }
+} find{};
+
+inline constexpr struct {
+  template <class R, class Pred, class Proj = page_compat::Identity>
+  auto operator()(R&& r, Pred pred, Proj proj = {}) const {
+    return std::count_if(std::begin(r), std::end(r), page_compat::projected(pred, proj));
+  }
+} count_if{};
+
+inline constexpr struct {
+  template <class R, class T, class Proj = page_compat::Identity>
+  auto operator()(R&& r, const T& value, Proj proj = {}) const {
+    return std::count_if(std::begin(r), std::end(r),
+                         [&](auto&& element) { return std::invoke(proj, element) == value; });
+  }
+} count{};
+
+inline constexpr struct {
+  template <class R, class Comp = std::less<>, class Proj = page_compat::Identity>
+  void operator()(R&& r, Comp comp = {}, Proj proj = {}) const {
+    std::sort(std::begin(r), std::end(r), page_compat::projectedOrder(comp, proj));
+  }
+} sort{};
+
+inline constexpr struct {
+  template <class R, class Comp = std::less<>, class Proj = page_compat::Identity>
+  void operator()(R&& r, Comp comp = {}, Proj proj = {}) const {
+    std::stable_sort(std::begin(r), std::end(r), page_compat::projectedOrder(comp, proj));
+  }
+} stable_sort{};
+
+inline constexpr struct {
+  template <class R, class T>
+  void operator()(R&& r, const T& value) const {
+    std::fill(std::begin(r), std::end(r), value);
+  }
+} fill{};
+
+inline constexpr struct {
+  template <class R, class Out, class F>
+  Out operator()(R&& r, Out out, F f) const {
+    return std::transform(std::begin(r), std::end(r), out, f);
+  }
+} transform{};
+
+}  // namespace std::ranges
+#endif
