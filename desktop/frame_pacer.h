@@ -2,6 +2,7 @@
 
 #include <chrono>
 #include <cstdint>
+#include <optional>
 
 namespace desktop {
 
@@ -28,6 +29,31 @@ class FramePacer {
  private:
   static constexpr std::int64_t kTick = 1'000'000'000;  // one frame, in sixtieths of a ns
   std::int64_t owed_ = 0;                               // real time not yet stepped, likewise
+};
+
+// Paces a script's frames to real time: at `speed`, frame n is due n / (60 * speed) s after the
+// start. A script steps its own frames, so the pacer says how long to wait after each, and
+// whether it is time to show one: at most 60 a second, so a fast script is not slowed down by
+// drawing frames nobody could see. Without a speed, nothing waits.
+class ScriptPacer {
+ public:
+  using Clock = std::chrono::steady_clock;
+
+  struct Decision {
+    Clock::duration wait{};
+    bool show = false;
+  };
+
+  ScriptPacer(std::optional<double> speed, Clock::time_point start);
+  // A frame was stepped; `now` is the real time.
+  Decision afterFrame(Clock::time_point now);
+  // The script stood (background, an ad) until `now`: frames are due from there on.
+  void restart(Clock::time_point now);
+
+ private:
+  std::optional<Clock::duration> interval_;
+  Clock::time_point due_;
+  Clock::time_point lastShown_;
 };
 
 }  // namespace desktop

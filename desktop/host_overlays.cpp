@@ -2,10 +2,9 @@
 
 #include <algorithm>
 #include <cmath>
-#include <string_view>
 #include <vector>
 
-#include "render/ads.h"
+#include "desktop/text_box.h"
 
 namespace desktop {
 
@@ -20,21 +19,54 @@ std::string_view methodOf(std::string_view call) {
   return call.substr(0, call.find('('));
 }
 
-// Calls the player only hears about.
-bool isToastCall(std::string_view method) {
-  for (const std::string_view toast : {"shareLink", "ShareGameLink", "Review_Popup", "moreApps",
-                                       "showVideoSponsorAdsMethod", "openURL"}) {
-    if (method == toast) {
-      return true;
-    }
+// The argument of "METHOD(ARGUMENT)".
+std::string_view argumentOf(std::string_view call) {
+  const std::size_t open = call.find('(');
+  if (open == std::string_view::npos || !call.ends_with(')')) {
+    return {};
   }
-  return false;
+  return call.substr(open + 1, call.size() - open - 2);
 }
+
+constexpr SDL_Color kCloseFill{180, 60, 60, 255};
 
 }  // namespace
 
-HostOverlays::HostOverlays(simhost::Host& host, AdOffers offers)
-    : host_(host), offers_(offers), callsSeen_(host.callLog().since(0).next) {}
+HostOverlays::HostOverlays(simhost::Host& host, AdOffers offers, Answering answering)
+    : host_(host),
+      offers_(offers),
+      answering_(answering),
+      callsSeen_(host.callLog().since(0).next) {}
+
+std::string HostOverlays::toastText(std::string_view call) {
+  const std::string_view method = methodOf(call);
+  if (method == "shareLink" || method == "ShareGameLink") {
+    return "Share";
+  }
+  if (method == "Review_Popup") {
+    return "Rate the game";
+  }
+  if (method == "moreApps") {
+    return "More games";
+  }
+  if (method == "showVideoSponsorAdsMethod") {
+    return "Sponsor video";
+  }
+  if (method == "openURL") {
+    return "Open " + std::string(argumentOf(call));
+  }
+  return {};
+}
+
+std::string HostOverlays::rewardVideoText(double left) {
+  const int seconds = std::max(static_cast<int>(std::ceil(left)), 0);
+  return "Reward video\n\n" + std::to_string(seconds) + (seconds == 1 ? " second" : " seconds") +
+         " left\n\nClose it now and you get no reward";
+}
+
+bool HostOverlays::isCovering() const {
+  return modal_ && modal_->kind != Kind::kExitDialog;
+}
 
 void HostOverlays::update(double seconds) {
   now_ = seconds;
@@ -44,23 +76,32 @@ void HostOverlays::update(double seconds) {
   }
   callsSeen_ = recent.next;
   std::erase_if(toasts_, [seconds](const Toast& t) { return t.until <= seconds; });
-  if (modal_ && modal_->kind == Kind::kRewardVideo &&
-      seconds - modal_->openedAt >= kRewardVideoSeconds) {
-    modal_.reset();
-    // The SDK pays from a thread of its own; the game acts on it at its next frame.
-    host_.deliverReward(simhost::RewardEvent::kEarned);
+  if (!modal_) {
+    return;
+  }
+  const double shown = seconds - modal_->openedAt;
+  if (answering_ == Answering::kScript) {
+    // The exit dialog does not hold the game up: the script's next touch closes it.
+    if (modal_->kind != Kind::kExitDialog && shown >= kScriptBeatSeconds) {
+      close();
+    }
+  } else if (modal_->kind == Kind::kRewardVideo && shown >= kRewardVideoSeconds) {
+    // The SDK pays from a thread of its own before the video goes; the game acts on it at its
+    // next frame, once it is back.
+    deliver(simhost::RewardEvent::kEarned);
+    close();
   }
 }
 
 void HostOverlays::open(const std::string& call, double seconds) {
-  const std::string_view method = methodOf(call);
-  if (isToastCall(method)) {
-    toasts_.push_back({call, seconds + kToastSeconds});
+  if (std::string text = toastText(call); !text.empty()) {
+    toasts_.push_back({std::move(text), seconds + kToastSeconds});
     return;
   }
   if (modal_) {
     return;  // one overlay at a time, as one activity covers the game
   }
+  const std::string_view method = methodOf(call);
   if (method == "interstitialAd" && offers_.interstitial) {
     modal_ = Modal{Kind::kInterstitial, seconds};
   } else if (method == "ShowAlertAD") {
@@ -68,85 +109,110 @@ void HostOverlays::open(const std::string& call, double seconds) {
   } else if (method == "RewardVideoAD") {
     if (offers_.rewardVideo) {
       modal_ = Modal{Kind::kRewardVideo, seconds};
-    } else {
-      host_.deliverReward(simhost::RewardEvent::kFailedToLoad);
+    } else if (answering_ == Answering::kPlayer) {
+      deliver(simhost::RewardEvent::kFailedToLoad);
     }
   } else if (method == "AlertDialougeBox") {
     modal_ = Modal{Kind::kExitDialog, seconds};
   }
+  if (isCovering() && coverListener_) {
+    coverListener_(true);
+  }
 }
 
-HostOverlays::Layout HostOverlays::layout(int width, int height) {
-  const int button = std::max(width / 6, 40);
+void HostOverlays::close() {
+  const bool covered = isCovering();
+  modal_.reset();
+  if (covered && coverListener_) {
+    coverListener_(false);
+  }
+}
+
+void HostOverlays::deliver(simhost::RewardEvent event) {
+  host_.deliverReward(event);
+  if (rewardListener_) {
+    rewardListener_(event);
+  }
+}
+
+HostOverlays::Layout HostOverlays::layout(const SDL_Rect& screen) {
+  const int w = screen.w;
+  const int h = screen.h;
+  const int button = std::max(w / 5, 40);
   Layout l;
-  l.panel = {width / 10, height / 3, width * 8 / 10, height / 4};
-  l.close = {width - button - width / 30, width / 30, button, button / 2};
+  l.panel = {screen.x + w / 10, screen.y + h / 3, w * 8 / 10, h / 4};
+  l.close = {screen.x + w - button - w / 30, screen.y + w / 30, button, button / 2};
   l.yes = {l.panel.x + l.panel.w / 8, l.panel.y + l.panel.h - button * 3 / 4, button, button / 2};
   l.no = {l.panel.x + l.panel.w - l.panel.w / 8 - button, l.yes.y, button, button / 2};
   return l;
 }
 
-bool HostOverlays::click(int x, int y, int width, int height) {
+bool HostOverlays::click(int x, int y, const SDL_Rect& screen) {
   if (!modal_) {
     return false;
   }
-  const Layout l = layout(width, height);
+  const Layout l = layout(screen);
   if (modal_->kind == Kind::kExitDialog) {
     if (inside(l.yes, x, y)) {
       quit_ = true;
-      modal_.reset();
+      close();
     } else if (inside(l.no, x, y)) {
-      modal_.reset();
+      close();
     }
   } else if (inside(l.close, x, y)) {
-    // A reward video closed early pays nothing.
-    modal_.reset();
+    close();  // a reward video closed early pays nothing
   }
   return true;
 }
 
-void HostOverlays::draw(SDL_Renderer* renderer, render::Fonts& fonts) const {
-  int width = 0;
-  int height = 0;
-  SDL_GetRendererOutputSize(renderer, &width, &height);
+bool HostOverlays::back() {
+  if (!modal_) {
+    return false;
+  }
+  close();
+  return true;
+}
+
+void HostOverlays::dismiss() {
+  if (modal_) {
+    close();
+  }
+}
+
+void HostOverlays::draw(SDL_Renderer* renderer, render::Fonts& fonts,
+                        const SDL_Rect& screen) const {
   SDL_RenderSetClipRect(renderer, nullptr);
-  const Layout l = layout(width, height);
-  const int text = std::max(height / 40, 10);
+  const Layout l = layout(screen);
+  const int text = std::max(screen.h / 40, 10);
   if (modal_) {
     switch (modal_->kind) {
       case Kind::kInterstitial:
-      case Kind::kOverlayAd: {
-        const char* caption =
-            modal_->kind == Kind::kInterstitial ? "Interstitial ad" : "Overlay ad";
-        render::drawCaptionBox(renderer, fonts, {0, 0, width, height}, {25, 30, 45, 240}, caption,
-                               text * 2);
-        render::drawCaptionBox(renderer, fonts, l.close, {180, 60, 60, 255}, "Close", text);
+      case Kind::kOverlayAd:
+        drawTextBox(renderer, fonts, screen, {25, 30, 45, 240},
+                    modal_->kind == Kind::kInterstitial ? "Interstitial ad" : "Overlay ad",
+                    text * 2);
+        drawTextBox(renderer, fonts, l.close, kCloseFill, "Close", text);
         break;
-      }
-      case Kind::kRewardVideo: {
-        const int left =
-            static_cast<int>(std::ceil(kRewardVideoSeconds - (now_ - modal_->openedAt)));
-        const std::string caption = "Reward video\n" + std::to_string(std::max(left, 0)) + " s";
-        render::drawCaptionBox(renderer, fonts, {0, 0, width, height}, {20, 40, 30, 240},
-                               caption.c_str(), text * 2);
-        render::drawCaptionBox(renderer, fonts, l.close, {180, 60, 60, 255}, "Close", text);
+      case Kind::kRewardVideo:
+        drawTextBox(renderer, fonts, screen, {20, 40, 30, 240}, "", text);
+        drawTextBox(renderer, fonts, l.panel, {30, 70, 50, 250},
+                    rewardVideoText(kRewardVideoSeconds - (now_ - modal_->openedAt)), text * 3 / 2);
+        drawTextBox(renderer, fonts, l.close, kCloseFill, "Close", text);
         break;
-      }
-      case Kind::kExitDialog: {
-        render::drawCaptionBox(renderer, fonts, {0, 0, width, height}, {0, 0, 0, 150}, "", text);
-        render::drawCaptionBox(renderer, fonts, l.panel, {50, 50, 60, 250}, "Exit the game?",
-                               text * 3 / 2);
-        render::drawCaptionBox(renderer, fonts, l.yes, {60, 140, 70, 255}, "Yes", text);
-        render::drawCaptionBox(renderer, fonts, l.no, {150, 60, 60, 255}, "No", text);
+      case Kind::kExitDialog:
+        drawTextBox(renderer, fonts, screen, {0, 0, 0, 150}, "", text);
+        drawTextBox(renderer, fonts, l.panel, {50, 50, 60, 250}, "Exit the game?", text * 3 / 2);
+        drawTextBox(renderer, fonts, l.yes, {60, 140, 70, 255}, "Yes", text);
+        drawTextBox(renderer, fonts, l.no, kCloseFill, "No", text);
         break;
-      }
     }
   }
-  int y = height - height / 8;
+  const int height = text * 5 / 2;
+  int y = screen.y + screen.h - screen.h / 8;
   for (const Toast& toast : toasts_) {
-    render::drawCaptionBox(renderer, fonts, {width / 8, y, width * 3 / 4, text * 2},
-                           {30, 30, 30, 220}, toast.text.c_str(), text);
-    y -= text * 5 / 2;
+    drawTextBox(renderer, fonts, {screen.x + screen.w / 5, y, screen.w * 3 / 5, height},
+                {30, 30, 30, 220}, toast.text, text);
+    y -= height * 5 / 4;
   }
 }
 

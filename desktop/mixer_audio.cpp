@@ -2,7 +2,10 @@
 
 #include <algorithm>
 #include <cmath>
-#include <iostream>
+#include <ostream>
+
+#include <fcntl.h>
+#include <unistd.h>
 
 #include "engine/assets.h"
 
@@ -31,15 +34,50 @@ std::optional<std::filesystem::path> MixerAudio::soundFile(const std::string& fi
 void MixerAudio::reportFailedLoad(const std::string& file, const std::string& why) {
   if (std::find(failedLoads_.begin(), failedLoads_.end(), file) == failedLoads_.end()) {
     failedLoads_.push_back(file);
-    std::cerr << "sound \"" << file << "\" cannot be loaded: " << why << "\n";
+    notes_ << "sound \"" << file << "\" cannot be loaded: " << why << "\n";
   }
 }
 
-MixerAudio::MixerAudio() {
-  open_ = SDL_InitSubSystem(SDL_INIT_AUDIO) == 0 &&
-          Mix_OpenAudio(MIX_DEFAULT_FREQUENCY, MIX_DEFAULT_FORMAT, 2, 2048) == 0;
+namespace {
+
+// Keeps what the sound libraries write to standard error while looking for a device to
+// themselves: on a machine without one they each say so at length.
+class QuietStandardError {
+ public:
+  QuietStandardError() : saved_(::dup(STDERR_FILENO)) {
+    const int nothing = ::open("/dev/null", O_WRONLY);
+    if (saved_ >= 0 && nothing >= 0) {
+      ::dup2(nothing, STDERR_FILENO);
+    }
+    if (nothing >= 0) {
+      ::close(nothing);
+    }
+  }
+  ~QuietStandardError() {
+    if (saved_ >= 0) {
+      ::dup2(saved_, STDERR_FILENO);
+      ::close(saved_);
+    }
+  }
+  QuietStandardError(const QuietStandardError&) = delete;
+  QuietStandardError& operator=(const QuietStandardError&) = delete;
+
+ private:
+  int saved_;
+};
+
+}  // namespace
+
+MixerAudio::MixerAudio(std::ostream& notes) : notes_(notes) {
+  {
+    const QuietStandardError quiet;
+    open_ = SDL_InitSubSystem(SDL_INIT_AUDIO) == 0 &&
+            Mix_OpenAudio(MIX_DEFAULT_FREQUENCY, MIX_DEFAULT_FORMAT, 2, 2048) == 0;
+  }
   if (open_) {
     Mix_Init(MIX_INIT_MP3 | MIX_INIT_OGG);
+  } else {
+    notes_ << "desktop_game: no sound device; the game plays silent\n";
   }
 }
 

@@ -3,6 +3,7 @@
 #include <filesystem>
 #include <map>
 #include <optional>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -17,7 +18,9 @@ namespace desktop {
 // device plays silence and loads nothing.
 class MixerAudio : public engine::RecordingAudioEngine {
  public:
-  MixerAudio();
+  // Without a sound device, says so once on `notes` and plays silence; a sound file that cannot
+  // be loaded is told there once too.
+  explicit MixerAudio(std::ostream& notes);
   ~MixerAudio() override;
   MixerAudio(const MixerAudio&) = delete;
   MixerAudio& operator=(const MixerAudio&) = delete;
@@ -43,6 +46,7 @@ class MixerAudio : public engine::RecordingAudioEngine {
   std::optional<std::filesystem::path> soundFile(const std::string& file);
   void reportFailedLoad(const std::string& file, const std::string& why);
 
+  std::ostream& notes_;
   bool open_ = false;
   render::MusicPtr music_;
   std::map<std::string, render::ChunkPtr, std::less<>> effects_;

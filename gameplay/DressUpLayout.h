@@ -41,6 +41,7 @@ inline constexpr engine::Vec2 kMoreCoinClosePlace{560, 860};
 inline constexpr engine::Vec2 kMoreCoinVideoPlace{320, 330};
 
 // The character: its dress-mode and makeup-mode places, and where the preview shows it.
+inline constexpr int kCharacterZ = 1;  // the side panels share it and are drawn after
 inline constexpr engine::Vec2 kDressCharacterPlace{199, 509};
 inline constexpr float kDressCharacterScale = 0.33f;
 inline constexpr engine::Vec2 kMakeupCharacterPlace{299, -727};

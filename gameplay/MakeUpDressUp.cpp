@@ -194,8 +194,10 @@ void MakeUpDressUp::buildInfoPopup() {
 }
 
 void MakeUpDressUp::buildCharacter() {
-  character =
-      addSprite(*contentLayer, "MD_Body.png", kDressCharacterPlace - engine::Vec2{kOffstage, 0}, 5);
+  // Below the side panels, which are built later at the same z, and the buttons on them: an
+  // item held out or the face enlarged in makeup mode passes behind a panel, never over it.
+  character = addSprite(*contentLayer, "MD_Body.png",
+                        kDressCharacterPlace - engine::Vec2{kOffstage, 0}, kCharacterZ);
   character->setScale(kDressCharacterScale);
   addSprite(*character, "DP_Char_Shadow.png", kShadowPoint, -1)->setScale(2);
   addSprite(*character, "MD_WhitePart.png", kWhitePartPoint, -1);
@@ -233,7 +235,7 @@ void MakeUpDressUp::buildPreviewPanel() {
 
 void MakeUpDressUp::buildCategoryPanel() {
   categoryPanel = addSprite(*contentLayer, "MD_SubSide_Panel.png",
-                            kCategoryPanelPlace + engine::Vec2{kOffstage, 0}, 3);
+                            kCategoryPanelPlace + engine::Vec2{kOffstage, 0}, kCharacterZ);
   categoryList = engine::ScrollView::create(kCategoryListView);
   categoryList->setContentSize({kCategoryListView.width, kDressCategoryContent});
   categoryList->setPosition(kCategoryListPlace);
@@ -253,7 +255,7 @@ void MakeUpDressUp::buildCategoryPanel() {
 
 void MakeUpDressUp::buildItemPanel() {
   itemPanel = addSprite(*contentLayer, "MD_MainSide_Panel.png",
-                        kItemPanelPlace + engine::Vec2{kOffstage, 0}, 3);
+                        kItemPanelPlace + engine::Vec2{kOffstage, 0}, kCharacterZ);
   buildItemList(dressItems, "DP_SubThumb_1_%d.png", "DP_PurchaseItem_1_%d", 0);
   buildItemList(makeupItems, "MP_SubThumb_1_%d.png", "MK_PurchaseItem_1_%d", kFirstLockedSlot);
   makeupItems.view->setPositionX(kHiddenItemListX);

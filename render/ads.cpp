@@ -42,9 +42,10 @@ void drawCaptionBox(SDL_Renderer* renderer, Fonts& fonts, const SDL_Rect& box, S
 
 void drawAds(SDL_Renderer* renderer, Fonts& fonts, const AdDisplay& ads, float windowToOutput) {
   SDL_RenderSetClipRect(renderer, nullptr);
-  int width = 0;
-  int height = 0;
-  SDL_GetRendererOutputSize(renderer, &width, &height);
+  SDL_Rect area{};
+  SDL_RenderGetViewport(renderer, &area);
+  const int width = area.w;
+  const int height = area.h;
   if (ads.bannerHeight > 0) {
     const int strip = scaled(ads.bannerHeight, windowToOutput);
     drawCaptionBox(renderer, fonts, {0, 0, width, strip}, {40, 48, 64, 255}, "Banner ad",

@@ -160,7 +160,11 @@ FrameRenderer::FrameRenderer(SDL_Renderer* renderer, Reports& reports)
     : renderer_(renderer), fonts_(reports), pictures_(renderer, fonts_, reports) {}
 
 void FrameRenderer::fitToOutput(const engine::View& view) {
-  SDL_GetRendererOutputSize(renderer_, &outputWidth_, &outputHeight_);
+  // The viewport, not the whole output: a window shows the device in part of itself.
+  SDL_Rect area{};
+  SDL_RenderGetViewport(renderer_, &area);
+  outputWidth_ = area.w;
+  outputHeight_ = area.h;
   const engine::Size frame = view.frameSize();
   const float kx = static_cast<float>(outputWidth_) / std::max(frame.width, 1.0f);
   const float ky = static_cast<float>(outputHeight_) / std::max(frame.height, 1.0f);
@@ -173,6 +177,7 @@ void FrameRenderer::fitToOutput(const engine::View& view) {
 
 void FrameRenderer::draw(const engine::Director& director) {
   ++frame_;
+  drawCalls_ = 0;
   seconds_ = director.now().asSeconds();
   placeholdersDrawn_.clear();
   fitToOutput(director.activeView());
@@ -288,6 +293,7 @@ void FrameRenderer::endInverted() {
   appliedClip_.reset();
   SDL_RenderSetClipRect(renderer_, nullptr);
   SDL_RenderCopy(renderer_, invertedLayer_.get(), nullptr, nullptr);
+  ++drawCalls_;
   activeInverted_ = nullptr;
 }
 
@@ -564,6 +570,7 @@ void FrameRenderer::drawParticles(const engine::ParticleSystem& system,
   if (!vertices_.empty()) {
     SDL_RenderGeometry(renderer_, texture, vertices_.data(), static_cast<int>(vertices_.size()),
                        indices_.data(), static_cast<int>(indices_.size()));
+    ++drawCalls_;
   }
 }
 
@@ -582,6 +589,19 @@ void FrameRenderer::quad(SDL_Texture* texture, const engine::Affine& toOutput,
   }
   const int indices[6] = {0, 1, 2, 0, 2, 3};
   SDL_RenderGeometry(renderer_, texture, vertices, 4, indices, 6);
+  ++drawCalls_;
+}
+
+DrawCounters FrameRenderer::counters() const {
+  constexpr std::uint64_t kBytesPerPixel = 4;
+  std::uint64_t pixels = pictures_.pixelsHeld();
+  for (const auto& [key, entry] : texts_) {
+    pixels += static_cast<std::uint64_t>(entry.width) * static_cast<std::uint64_t>(entry.height);
+  }
+  if (invertedLayer_) {
+    pixels += static_cast<std::uint64_t>(outputWidth_) * static_cast<std::uint64_t>(outputHeight_);
+  }
+  return {drawCalls_, pixels * kBytesPerPixel};
 }
 
 }  // namespace render

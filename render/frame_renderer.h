@@ -12,6 +12,7 @@
 #include "engine/draw_walk.h"
 #include "engine/geometry.h"
 #include "engine/sprite.h"
+#include "render/counters.h"
 #include "render/resources.h"
 #include "render/sdl.h"
 
@@ -45,6 +46,7 @@ class FrameRenderer {
   const engine::Affine& designToOutput() const { return designToOutput_; }
   // The pictures the last frame drew as placeholders, for want of art.
   const std::set<std::string, std::less<>>& placeholdersDrawn() const { return placeholdersDrawn_; }
+  DrawCounters counters() const;
 
  private:
   struct ClipState {
@@ -93,6 +95,7 @@ class FrameRenderer {
   int outputHeight_ = 0;
   double seconds_ = 0;
   std::uint64_t frame_ = 0;
+  std::uint64_t drawCalls_ = 0;  // in the frame drawn last
   std::vector<SDL_Vertex> vertices_;
   std::vector<int> indices_;
   std::vector<std::pair<const engine::Node*, ClipState>> clips_;

@@ -113,6 +113,15 @@ SDL_Color Pictures::placeholderColor(std::string_view file) {
 Pictures::Pictures(SDL_Renderer* renderer, Fonts& fonts, Reports& reports)
     : renderer_(renderer), fonts_(fonts), reports_(reports) {}
 
+std::uint64_t Pictures::pixelsHeld() const {
+  std::uint64_t pixels = 0;
+  for (const auto& [file, entry] : entries_) {
+    pixels += static_cast<std::uint64_t>(entry.picture.width) *
+              static_cast<std::uint64_t>(entry.picture.height);
+  }
+  return pixels;
+}
+
 const Picture& Pictures::get(const std::string& file) {
   if (auto it = entries_.find(file); it != entries_.end()) {
     return it->second.picture;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <filesystem>
 #include <map>
 #include <ostream>
@@ -66,6 +67,8 @@ class Pictures {
 
   Pictures(SDL_Renderer* renderer, Fonts& fonts, Reports& reports);
   const Picture& get(const std::string& file);
+  // Pixels of every texture made so far.
+  std::uint64_t pixelsHeld() const;
   // The flat colour of a placeholder, the same for a name on every run.
   static SDL_Color placeholderColor(std::string_view file);
 

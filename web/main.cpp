@@ -132,7 +132,7 @@ GamePage::GamePage(const PageOptions& page)
   args.push_back("-");
   const playtest::Options options = playtest::parseOptions(args, "/assets");
   runner_ = std::make_unique<playtest::Runner>(options, transcript_, std::cerr,
-                                               std::make_unique<desktop::MixerAudio>());
+                                               std::make_unique<desktop::MixerAudio>(std::cerr));
   if (storeFile.empty()) {
     web::PageStore::reportInMemory("store: the browser gave the page no storage");
   } else if (engine::settings().file().empty()) {

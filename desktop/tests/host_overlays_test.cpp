@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <utility>
+#include <vector>
+
 #include "bridge/Bannerly.h"
 #include "bridge/NativeBridge.h"
 #include "engine/director.h"
@@ -10,8 +13,10 @@
 namespace desktop {
 namespace {
 
-constexpr int kWidth = 540;
-constexpr int kHeight = 960;
+// The device's screen letterboxed in a wider window: bars of 100 pixels left and right.
+constexpr SDL_Rect kScreen{100, 0, 540, 960};
+constexpr int kMidX = kScreen.x + kScreen.w / 2;
+constexpr int kMidY = kScreen.y + kScreen.h / 2;
 
 class EarnedListener : public BannerlyRewardListener {
  public:
@@ -57,8 +62,8 @@ TEST_F(HostOverlaysTest, AVideoClosedEarlyPaysNothing) {
   HostOverlays overlays(host_, {});
   Bannerly::showRewardAds();
   overlays.update(0);
-  const SDL_Rect close = HostOverlays::layout(kWidth, kHeight).close;
-  EXPECT_TRUE(overlays.click(close.x + close.w / 2, close.y + close.h / 2, kWidth, kHeight));
+  const SDL_Rect close = HostOverlays::layout(kScreen).close;
+  EXPECT_TRUE(overlays.click(close.x + close.w / 2, close.y + close.h / 2, kScreen));
   EXPECT_FALSE(overlays.isModal());
   overlays.update(HostOverlays::kRewardVideoSeconds + 1);
   frame();
@@ -81,7 +86,7 @@ TEST_F(HostOverlaysTest, AnInterstitialCoversTheGameUntilClosedUnlessNoneIsOffer
     overlays.update(0);
     EXPECT_EQ(overlays.isModal(), offered);
     // A click away from the close button is swallowed while the ad shows.
-    EXPECT_EQ(overlays.click(kWidth / 2, kHeight / 2, kWidth, kHeight), offered);
+    EXPECT_EQ(overlays.click(kMidX, kMidY, kScreen), offered);
     EXPECT_EQ(overlays.isModal(), offered);
   }
 }
@@ -95,9 +100,9 @@ TEST_F(HostOverlaysTest, TheExitDialogsYesEndsTheProgramAndNoGoesBack) {
     NativeBridge::ExitGame();
     overlays.update(0);
     ASSERT_TRUE(overlays.isModal());
-    const HostOverlays::Layout layout = HostOverlays::layout(kWidth, kHeight);
+    const HostOverlays::Layout layout = HostOverlays::layout(kScreen);
     const SDL_Rect button = c.yes ? layout.yes : layout.no;
-    overlays.click(button.x + button.w / 2, button.y + button.h / 2, kWidth, kHeight);
+    overlays.click(button.x + button.w / 2, button.y + button.h / 2, kScreen);
     EXPECT_FALSE(overlays.isModal());
     EXPECT_EQ(overlays.quitRequested(), c.yes);
   }
@@ -108,7 +113,82 @@ TEST_F(HostOverlaysTest, ToastsNameTheCallAndLeaveInputToTheGame) {
   Bannerly::showMoreApps();
   overlays.update(0);
   EXPECT_FALSE(overlays.isModal());
-  EXPECT_FALSE(overlays.click(kWidth / 2, kHeight / 2, kWidth, kHeight));
+  EXPECT_FALSE(overlays.click(kMidX, kMidY, kScreen));
+}
+
+TEST_F(HostOverlaysTest, FullScreenAdsCoverTheGameUntilClosedAndTheExitDialogDoesNot) {
+  struct Case {
+    const char* what;
+    void (*ask)();
+    bool covers;
+  };
+  for (const Case c : {Case{"interstitial", [] { Bannerly::showInterstitialAds(); }, true},
+                       Case{"overlay ad", [] { Bannerly::ShowOverlayAD(); }, true},
+                       Case{"reward video", [] { Bannerly::showRewardAds(); }, true},
+                       Case{"exit dialog", [] { NativeBridge::ExitGame(); }, false}}) {
+    HostOverlays overlays(host_, {});
+    std::vector<bool> heard;
+    overlays.setCoverListener([&](bool covering) { heard.push_back(covering); });
+    c.ask();
+    overlays.update(0);
+    ASSERT_TRUE(overlays.isModal()) << c.what;
+    EXPECT_EQ(overlays.isCovering(), c.covers) << c.what;
+    // The back key closes it as its No or Close button, and is not the game's.
+    EXPECT_TRUE(overlays.back()) << c.what;
+    EXPECT_FALSE(overlays.isModal()) << c.what;
+    EXPECT_FALSE(overlays.quitRequested()) << c.what;
+    const std::vector<bool> expected =
+        c.covers ? std::vector<bool>{true, false} : std::vector<bool>{};
+    EXPECT_EQ(heard, expected) << c.what;
+    EXPECT_FALSE(overlays.back()) << c.what << ": nothing left for the back key to close";
+    frame();
+  }
+  EXPECT_EQ(listener_.earned, 0);
+}
+
+TEST_F(HostOverlaysTest, UnderAScriptAVideoNeverPaysAndWhatShowsClosesAfterABeat) {
+  HostOverlays overlays(host_, {}, Answering::kScript);
+  bool covered = false;
+  overlays.setCoverListener([&](bool covering) { covered = covering; });
+  Bannerly::showRewardAds();
+  overlays.update(0);
+  EXPECT_TRUE(covered);
+  overlays.update(HostOverlays::kScriptBeatSeconds - 0.01);
+  EXPECT_TRUE(covered);
+  overlays.update(HostOverlays::kScriptBeatSeconds + HostOverlays::kRewardVideoSeconds);
+  EXPECT_FALSE(covered);
+  frame();
+  EXPECT_EQ(listener_.earned, 0);
+
+  // The exit dialog holds nothing up: it waits for the script's next touch.
+  NativeBridge::ExitGame();
+  overlays.update(100);
+  overlays.update(200);
+  EXPECT_TRUE(overlays.isModal());
+  overlays.dismiss();
+  EXPECT_FALSE(overlays.isModal());
+  EXPECT_FALSE(overlays.quitRequested());
+}
+
+TEST(HostOverlaysText, ToastsSayInWordsWhatWasAsked) {
+  for (const auto& [call, text] :
+       {std::pair{"shareLink()", "Share"},
+        {"ShareGameLink(https://example.test/app)", "Share"},
+        {"Review_Popup()", "Rate the game"},
+        {"moreApps()", "More games"},
+        {"showVideoSponsorAdsMethod()", "Sponsor video"},
+        {"openURL(https://example.test/x)", "Open https://example.test/x"},
+        {"interstitialAd()", ""},
+        {"bannerAdTop()", ""}}) {
+    EXPECT_EQ(HostOverlays::toastText(call), text) << call;
+  }
+}
+
+TEST(HostOverlaysText, TheRewardVideoSaysWhatIsLeftAndThatClosingForfeitsTheReward) {
+  EXPECT_NE(HostOverlays::rewardVideoText(4.2).find("5 seconds left"), std::string::npos);
+  EXPECT_NE(HostOverlays::rewardVideoText(0.5).find("1 second left"), std::string::npos);
+  EXPECT_NE(HostOverlays::rewardVideoText(-1).find("0 seconds left"), std::string::npos);
+  EXPECT_NE(HostOverlays::rewardVideoText(3).find("no reward"), std::string::npos);
 }
 
 }  // namespace

@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <cstdlib>
 #include <fstream>
+#include <sstream>
 #include <vector>
 
 #include "engine/assets.h"
@@ -56,7 +57,8 @@ class MixerAudioTest : public ::testing::Test {
 };
 
 TEST_F(MixerAudioTest, EffectsFollowTheEnginesCallsAndMissingFilesAreSilent) {
-  MixerAudio audio;
+  std::ostringstream notes;
+  MixerAudio audio(notes);
   audio.playEffect("Missing.wav");
   EXPECT_EQ(Mix_Playing(-1), 0);
   audio.playEffect("Tap.wav", true);
@@ -74,7 +76,8 @@ TEST_F(MixerAudioTest, EffectsFollowTheEnginesCallsAndMissingFilesAreSilent) {
 }
 
 TEST_F(MixerAudioTest, MusicFollowsPauseResumeStopAndVolume) {
-  MixerAudio audio;
+  std::ostringstream notes;
+  MixerAudio audio(notes);
   audio.playBackgroundMusic("Tap.wav", true);
   EXPECT_EQ(Mix_PlayingMusic(), 1);
   audio.setBackgroundMusicVolume(0.25f);
@@ -94,15 +97,15 @@ TEST_F(MixerAudioTest, FilesThatCannotBeLoadedAreReportedOnceEachByName) {
   // A WAV file cut short after its first bytes: the mixer's own reader refuses it (bytes it
   // cannot recognise at all leak inside SDL, which a sanitized run would report as ours).
   std::ofstream(folder_ / "Broken.wav") << "RIFF";
-  MixerAudio audio;
-  testing::internal::CaptureStderr();
+  std::ostringstream notes;
+  MixerAudio audio(notes);
   for (int i = 0; i < 2; ++i) {
     audio.playEffect("Missing.wav");
     audio.playEffect("Tap.wav");
     audio.playEffect("Broken.wav");
     audio.playBackgroundMusic("Missing.mp3", true);
   }
-  const std::string errors = testing::internal::GetCapturedStderr();
+  const std::string errors = notes.str();
   EXPECT_EQ(audio.failedLoads(),
             (std::vector<std::string>{"Missing.wav", "Broken.wav", "Missing.mp3"}));
   EXPECT_NE(errors.find("sound \"Missing.wav\" cannot be loaded: not in the asset folder"),

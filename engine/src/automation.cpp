@@ -444,6 +444,11 @@ void Automation::drag(std::string_view selector, Vec2 delta) {
 
 void Automation::drag(const Node& node, Vec2 delta) {
   const Vec2 centre = onScreenCentre(node);
+  gesture(centre, centre + delta, kDragMoves, kDragRestFrames);
+}
+
+void Automation::fling(std::string_view selector, Vec2 delta) {
+  const Vec2 centre = onScreenCentre(requireOne(selector));
   gesture(centre, centre + delta, kDragMoves);
 }
 
@@ -466,7 +471,7 @@ void Automation::send(TouchPhase phase, int id, Vec2 windowPixel) {
   }
 }
 
-void Automation::gesture(Vec2 from, Vec2 to, int moves) {
+void Automation::gesture(Vec2 from, Vec2 to, int moves, int restFrames) {
   const View& view = director_.activeView();
   const int id = nextTouchId_++;
   send(TouchPhase::kBegan, id, view.designToWindow(from));
@@ -476,8 +481,18 @@ void Automation::gesture(Vec2 from, Vec2 to, int moves) {
     send(TouchPhase::kMoved, id, view.designToWindow(from + (to - from) * t));
     frame();
   }
+  for (int i = 0; i < restFrames; ++i) {
+    frame();
+  }
   send(TouchPhase::kEnded, id, view.designToWindow(to));
   frame();
+}
+
+void Automation::finger(TouchPhase phase, Vec2 windowPixel) {
+  if (phase == TouchPhase::kBegan || fingerId_ == 0) {
+    fingerId_ = nextTouchId_++;
+  }
+  send(phase, fingerId_, windowPixel);
 }
 
 void Automation::key(int keyCode) {

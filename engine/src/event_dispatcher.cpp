@@ -18,13 +18,15 @@ enum class InputKind {
   kTouchEnded,
   kTouchCancelled,
   kKeyPressed,
-  kKeyReleased
+  kKeyReleased,
+  kWheel
 };
 
 struct Input {
   InputKind kind;
   int code;  // touch id or key code
   Vec2 pixel;
+  float notches = 0;  // of a wheel
 };
 
 template <typename Listener>
@@ -215,6 +217,20 @@ struct EventDispatcher::Impl {
     followUp.clear();
   }
 
+  void wheel(Vec2 location, float notches, Node* top) {
+    if (top == nullptr) {
+      return;
+    }
+    findTouchTargets(*top);
+    for (const Ranked& ranked : targets) {
+      TouchListener& listener = *ranked.target.listener;
+      if (hears(listener, top) && listener.onWheel && listener.onWheel(location, notches)) {
+        break;
+      }
+    }
+    targets.clear();
+  }
+
   void key(InputKind kind, int code, Node* top) {
     if (top == nullptr) {
       return;
@@ -293,6 +309,10 @@ void EventDispatcher::queueKeyReleased(int keyCode) {
   impl_->queue.push_back({InputKind::kKeyReleased, keyCode, {}});
 }
 
+void EventDispatcher::queueWheel(Vec2 windowPixel, float notches) {
+  impl_->queue.push_back({InputKind::kWheel, 0, windowPixel, notches});
+}
+
 void EventDispatcher::dispatchQueued(const View& view, Node* topScene) {
   // Input queued by a handler waits for the next frame. The two buffers trade places, so each
   // keeps its room.
@@ -317,6 +337,9 @@ void EventDispatcher::dispatchQueued(const View& view, Node* topScene) {
       case InputKind::kKeyPressed:
       case InputKind::kKeyReleased:
         impl_->key(input.kind, input.code, topScene);
+        break;
+      case InputKind::kWheel:
+        impl_->wheel(view.windowToDesign(input.pixel), input.notches, topScene);
         break;
     }
   }

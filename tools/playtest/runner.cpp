@@ -403,7 +403,12 @@ void Runner::perform(const Tap& a, const Command& c) {
 }
 
 void Runner::perform(const Drag& a, const Command& c) {
-  automation_.drag(expand(a.selector, variables_, c.line, true), {a.dx, a.dy});
+  const std::string selector = expand(a.selector, variables_, c.line, true);
+  if (a.fling) {
+    automation_.fling(selector, {a.dx, a.dy});
+  } else {
+    automation_.drag(selector, {a.dx, a.dy});
+  }
 }
 
 void Runner::perform(const TouchAt& a, const Command& c) {
@@ -422,7 +427,32 @@ void Runner::perform(const TouchAt& a, const Command& c) {
 }
 
 void Runner::perform(const Key& a, const Command&) {
-  automation_.key(a.code);
+  switch (a.half) {
+    case Key::Half::kBoth:
+      automation_.key(a.code);
+      break;
+    case Key::Half::kDown:
+      director().eventDispatcher().queueKeyPressed(a.code);
+      break;
+    case Key::Half::kUp:
+      director().eventDispatcher().queueKeyReleased(a.code);
+      break;
+  }
+}
+
+void Runner::perform(const Frames& a, const Command&) {
+  automation_.advanceFrames(a.count);
+}
+
+void Runner::perform(const Finger& a, const Command&) {
+  static constexpr engine::Automation::TouchPhase kPhases[] = {
+      engine::Automation::TouchPhase::kBegan, engine::Automation::TouchPhase::kMoved,
+      engine::Automation::TouchPhase::kEnded};
+  automation_.finger(kPhases[static_cast<int>(a.phase)], {a.x, a.y});
+}
+
+void Runner::perform(const Wheel& a, const Command&) {
+  director().eventDispatcher().queueWheel({a.x, a.y}, a.notches);
 }
 
 void Runner::perform(const Background&, const Command&) {

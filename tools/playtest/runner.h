@@ -87,6 +87,9 @@ class Runner {
   void perform(const Expect& a, const Command& c);
   void perform(const ExpectApart& a, const Command& c);
   void perform(const Screenshot& a, const Command& c);
+  void perform(const Frames& a, const Command& c);
+  void perform(const Finger& a, const Command& c);
+  void perform(const Wheel& a, const Command& c);
 
   Value evaluate(const Query& query, int line) const;
   Value nodeProperty(const Query& query, int line) const;

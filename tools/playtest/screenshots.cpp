@@ -61,14 +61,27 @@ const render::AdDisplay& AdTracker::follow(const simhost::Host& host,
   return display_;
 }
 
+namespace {
+
+std::optional<render::SdlLibraries> librariesUnlessRunning() {
+  if (TTF_WasInit() != 0) {
+    return std::nullopt;
+  }
+  return std::optional<render::SdlLibraries>(std::in_place, 0u);
+}
+
+}  // namespace
+
 Screenshots::Screenshots(engine::Size window, std::ostream& reports, bool requireArt)
     : requireArt_(requireArt),
+      libraries_(librariesUnlessRunning()),
       reports_(reports),
       frame_(static_cast<int>(window.width), static_cast<int>(window.height), reports_) {}
 
 void Screenshots::take(const Runner& runner, const std::filesystem::path& file) {
   frame_.draw(engine::Director::instance());
-  if (const auto& missing = frame_.renderer().placeholdersDrawn(); requireArt_ && !missing.empty()) {
+  if (const auto& missing = frame_.renderer().placeholdersDrawn();
+      requireArt_ && !missing.empty()) {
     std::string names;
     for (const std::string& name : missing) {
       names += (names.empty() ? "" : ", ") + name;

@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <optional>
 #include <ostream>
 #include <string_view>
 
@@ -36,7 +37,9 @@ class Screenshots {
 
  private:
   bool requireArt_;
-  render::SdlLibraries libraries_{0};
+  // Started here unless the program already runs SDL (a window beside it), so that these
+  // screenshots never shut SDL down under it.
+  std::optional<render::SdlLibraries> libraries_;
   render::Reports reports_;
   render::OffscreenFrame frame_;
   AdTracker ads_;

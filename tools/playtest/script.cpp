@@ -260,8 +260,12 @@ class LineParser {
         {"until", &LineParser::until},
         {"tap", &LineParser::tap},
         {"drag", &LineParser::drag},
+        {"fling", &LineParser::fling},
         {"touch", &LineParser::touch},
         {"key", &LineParser::key},
+        {"frames", &LineParser::frames},
+        {"finger", &LineParser::finger},
+        {"wheel", &LineParser::wheel},
         {"background", &LineParser::bare<Background>},
         {"foreground", &LineParser::bare<Foreground>},
         {"end", &LineParser::bare<End>},
@@ -586,6 +590,11 @@ class LineParser {
     }
     return t;
   }
+  Action fling() {
+    Drag d = std::get<Drag>(drag());
+    d.fling = true;
+    return d;
+  }
   Action drag() {
     Drag d{selector()};
     d.dx = coordinate("DX");
@@ -599,11 +608,37 @@ class LineParser {
     return t;
   }
   Action key() {
+    Key k{engine::kKeyBack};
     if (nextIsWord("back")) {
       ++pos_;
-      return Key{engine::kKeyBack};
+    } else {
+      k.code = integer("'back' or a key code");
     }
-    return Key{integer("'back' or a key code")};
+    if (!atEnd()) {
+      k.half = choice({"down", "up"}) == 0 ? Key::Half::kDown : Key::Half::kUp;
+    }
+    return k;
+  }
+  Action frames() {
+    const std::int32_t count = integer("a number of frames");
+    if (count < 0) {
+      fail("the number of frames cannot be negative");
+    }
+    return Frames{static_cast<std::uint64_t>(count)};
+  }
+  Action finger() {
+    Finger f;
+    f.phase = static_cast<Finger::Phase>(choice({"down", "move", "up"}));
+    f.x = coordinate("X");
+    f.y = coordinate("Y");
+    return f;
+  }
+  Action wheel() {
+    Wheel w;
+    w.x = coordinate("X");
+    w.y = coordinate("Y");
+    w.notches = coordinate("NOTCHES");
+    return w;
   }
   Action native() { return Native{choice({"soundOff", "soundOn"}) == 1}; }
   Action sdk() {

@@ -116,6 +116,7 @@ struct Tap {
 struct Drag {
   std::string selector;
   float dx = 0, dy = 0;
+  bool fling = false;  // lifted while moving, not at rest
 };
 // Numbers, or kept values resolved when the line runs.
 struct TouchAt {
@@ -123,6 +124,21 @@ struct TouchAt {
 };
 struct Key {
   int code = 0;
+  // Pressed and released a frame apart, or only one half, queued for the next frame.
+  enum class Half { kBoth, kDown, kUp } half = Half::kBoth;
+};
+// Steps exactly this many frames.
+struct Frames {
+  std::uint64_t count = 0;
+};
+// One finger's touch in the window's pixels, queued for the next frame as a window's comes.
+struct Finger {
+  enum class Phase { kDown, kMove, kUp } phase = Phase::kDown;
+  float x = 0, y = 0;
+};
+// A turn of the mouse wheel at a window pixel, queued for the next frame.
+struct Wheel {
+  float x = 0, y = 0, notches = 0;
 };
 struct Background {};
 struct Foreground {};
@@ -153,9 +169,10 @@ struct Screenshot {
   std::string file;
 };
 
-using Action = std::variant<HostOpenMode, HostText, HostMethodPresence, StorePut, GlobalPut, Launch,
-                            Wait, Until, Tap, Drag, TouchAt, Key, Background, Foreground, End,
-                            Native, Sdk, Mark, Print, Let, Dump, Expect, ExpectApart, Screenshot>;
+using Action =
+    std::variant<HostOpenMode, HostText, HostMethodPresence, StorePut, GlobalPut, Launch, Wait,
+                 Until, Tap, Drag, TouchAt, Key, Background, Foreground, End, Native, Sdk, Mark,
+                 Print, Let, Dump, Expect, ExpectApart, Screenshot, Frames, Finger, Wheel>;
 
 struct Command {
   int line = 0;

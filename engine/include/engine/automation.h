@@ -59,6 +59,9 @@ bool isNodeProperty(std::string_view name);
 class Automation {
  public:
   static constexpr int kDragMoves = 4;
+  // Frames a dragging finger rests at its end before it lifts, so a list it moved stays where
+  // the finger left it instead of flinging on.
+  static constexpr int kDragRestFrames = 4;
 
   enum class TouchPhase { kBegan, kMoved, kEnded };
   // Where a one-finger gesture goes, in window pixels.
@@ -104,10 +107,15 @@ class Automation {
   void tapTogether(const std::vector<std::string>& selectors);
   // The same at a point in design units.
   void touch(Vec2 designPoint);
-  // Touch down at the node's on-screen centre, kDragMoves moves a frame apart, up at
-  // centre + delta.
+  // Touch down at the node's on-screen centre, kDragMoves moves a frame apart, kDragRestFrames
+  // frames at rest, up at centre + delta.
   void drag(std::string_view selector, Vec2 delta);
   void drag(const Node& node, Vec2 delta);
+  // The same moves, lifted while moving: a list flings on at the finger's speed.
+  void fling(std::string_view selector, Vec2 delta);
+  // One finger's touch at a window pixel, queued for the next frame without stepping it, as a
+  // window's input arrives; the finger keeps one id from down to up.
+  void finger(TouchPhase phase, Vec2 windowPixel);
   // Key pressed, a frame, released, a frame.
   void key(int keyCode);
   void advanceFrames(std::uint64_t frames);
@@ -131,7 +139,7 @@ class Automation {
   Node& requireOne(std::string_view selector) const;
   Rect visibleWindow() const;
   Vec2 onScreenCentre(const Node& node) const;
-  void gesture(Vec2 from, Vec2 to, int moves);
+  void gesture(Vec2 from, Vec2 to, int moves, int restFrames = 0);
   void send(TouchPhase phase, int id, Vec2 windowPixel);
   void pressTogether(const std::vector<Vec2>& points);
   void frame();
@@ -141,6 +149,7 @@ class Automation {
   std::function<void()> frameObserver_;
   std::function<bool()> standingWait_;
   int nextTouchId_ = 1;
+  int fingerId_ = 0;
 };
 
 }  // namespace engine

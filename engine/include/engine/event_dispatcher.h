@@ -33,6 +33,9 @@ struct TouchListener {
   std::function<void(const Touch&)> onCancelled;
   bool swallowTouches = false;
   bool enabled = true;
+  // A turn of a mouse wheel at `location` by `notches` (positive away from the user); the
+  // front-most listener that returns true takes it.
+  std::function<bool(Vec2 location, float notches)> onWheel = nullptr;
 };
 
 struct KeyboardListener {
@@ -65,6 +68,7 @@ class EventDispatcher {
   void queueTouchCancelled(int id, Vec2 windowPixel);
   void queueKeyPressed(int keyCode);
   void queueKeyReleased(int keyCode);
+  void queueWheel(Vec2 windowPixel, float notches);
 
   // Converts queued input through `view` and delivers it to the listeners of `topScene`.
   void dispatchQueued(const View& view, Node* topScene);
