@@ -80,7 +80,12 @@ class GamePage {
   std::string query(const std::string& lines);
   // Where a tap on the node goes, in CSS pixels of the canvas.
   engine::Vec2 tapPoint(const std::string& selector) const;
-  void back();
+  // The back key down or up: a phone's dismisses the dialog or ad over the game first.
+  void backKey(bool down);
+  void back() {
+    backKey(true);
+    backKey(false);
+  }
   // The close button of the ad over the game, in CSS pixels, while an ad shows.
   std::optional<engine::Vec2> adClosePoint() const;
   // The mean time of the game's work for one frame (steps and drawing), in ms, over the last
@@ -89,6 +94,12 @@ class GamePage {
   void setVisible(bool visible);
 
  private:
+  // The game is away while the page is hidden or a full-screen ad covers it, as on a phone.
+  void setAway(bool hidden, bool covered);
+  SDL_Rect screen() const {
+    return {0, 0, static_cast<int>(device_.width), static_cast<int>(device_.height)};
+  }
+  static double hostSeconds() { return emscripten_get_now() / 1000; }
   void handle(const SDL_Event& event);
   void touch(engine::Automation::TouchPhase phase, float x, float y);
   void draw();
@@ -112,7 +123,10 @@ class GamePage {
   std::chrono::steady_clock::time_point last_ = std::chrono::steady_clock::now();
   std::optional<SDL_FingerID> finger_;
   bool mouseDown_ = false;
-  bool inBackground_ = false;
+  bool backTakenByOverlay_ = false;
+  bool hidden_ = false;
+  bool covered_ = false;
+  bool sentBackground_ = false;
   bool shown_ = false;
   std::deque<double> costs_;
 };
@@ -144,6 +158,7 @@ GamePage::GamePage(const PageOptions& page)
   host.setIconAnswer("YES");
   runner_->setBannerHeightAnswer("150");
   overlays_.emplace(host, desktop::AdOffers{});
+  overlays_->setCoverListener([this](bool covering) { setAway(hidden_, covering); });
   engine::assets().setFallbackSize(
       engine::Size{render::Pictures::kDefaultSize, render::Pictures::kDefaultSize});
 
@@ -174,8 +189,7 @@ void GamePage::touch(engine::Automation::TouchPhase phase, float x, float y) {
   const engine::Vec2 at = devicePixel(x, y);
   switch (phase) {
     case engine::Automation::TouchPhase::kBegan:
-      if (overlays_->click(static_cast<int>(at.x), static_cast<int>(at.y),
-                           static_cast<int>(device_.width), static_cast<int>(device_.height))) {
+      if (overlays_->click(static_cast<int>(at.x), static_cast<int>(at.y), screen())) {
         return;
       }
       mouseDown_ = true;
@@ -235,15 +249,10 @@ void GamePage::handle(const SDL_Event& event) {
       }
       break;
     case SDL_KEYDOWN:
-      if ((event.key.keysym.sym == SDLK_ESCAPE || event.key.keysym.sym == SDLK_AC_BACK) &&
-          event.key.repeat == 0 && !overlays_->isModal()) {
-        engine::Director::instance().eventDispatcher().queueKeyPressed(engine::kKeyBack);
-      }
-      break;
     case SDL_KEYUP:
       if ((event.key.keysym.sym == SDLK_ESCAPE || event.key.keysym.sym == SDLK_AC_BACK) &&
-          !overlays_->isModal()) {
-        engine::Director::instance().eventDispatcher().queueKeyReleased(engine::kKeyBack);
+          event.key.repeat == 0) {
+        backKey(event.type == SDL_KEYDOWN);
       }
       break;
     default:
@@ -251,16 +260,32 @@ void GamePage::handle(const SDL_Event& event) {
   }
 }
 
+void GamePage::backKey(bool down) {
+  if (down && overlays_->back()) {
+    backTakenByOverlay_ = true;
+    return;
+  }
+  if (!down && backTakenByOverlay_) {
+    backTakenByOverlay_ = false;
+    return;
+  }
+  engine::EventDispatcher& input = engine::Director::instance().eventDispatcher();
+  if (down) {
+    input.queueKeyPressed(engine::kKeyBack);
+  } else {
+    input.queueKeyReleased(engine::kKeyBack);
+  }
+}
+
 void GamePage::draw() {
   engine::Director& director = engine::Director::instance();
-  overlays_->update(director.now().asSeconds());
   frame_->draw(director);
   int width = 0;
   SDL_GetRendererOutputSize(renderer_.get(), &width, nullptr);
   render::drawAds(renderer_.get(), frame_->fonts(),
                   ads_.follow(runner_->host(), runner_->bannerHeightAnswer()),
                   static_cast<float>(width) / device_.width);
-  overlays_->draw(renderer_.get(), frame_->fonts());
+  overlays_->draw(renderer_.get(), frame_->fonts(), screen());
   SDL_RenderPresent(renderer_.get());
 }
 
@@ -274,11 +299,15 @@ void GamePage::frame() {
     page_notice("The game has ended. Reload the page to play again.");
     return;
   }
+  // The host's ads count down in real time, also while one covers the game and its clock stands.
+  overlays_->update(hostSeconds());
   const auto now = std::chrono::steady_clock::now();
   if (!director.isAnimating()) {
     // In the background the loop stands: nothing is owed for the time it stood.
     pacer_.restart();
     last_ = now;
+    draw();
+    store_.afterFlushes();
     return;
   }
   const int frames = pacer_.framesFor(now - last_);
@@ -302,17 +331,25 @@ void GamePage::frame() {
 }
 
 void GamePage::setVisible(bool visible) {
+  setAway(!visible, covered_);
+}
+
+void GamePage::setAway(bool hidden, bool covered) {
+  hidden_ = hidden;
+  covered_ = covered;
   GameApplication* app = runner_->application();
-  if (app == nullptr || visible == !inBackground_) {
+  if (app == nullptr) {
     return;
   }
-  inBackground_ = !visible;
-  if (visible) {
-    app->applicationWillEnterForeground();
-  } else {
+  const bool away = hidden_ || covered_;
+  if (away && !sentBackground_) {
+    sentBackground_ = true;
     app->applicationDidEnterBackground();
     // A hidden page gets no animation frames: what going away flushed is copied now.
     store_.afterFlushes();
+  } else if (!away && sentBackground_) {
+    sentBackground_ = false;
+    app->applicationWillEnterForeground();
   }
 }
 
@@ -327,22 +364,11 @@ engine::Vec2 GamePage::tapPoint(const std::string& selector) const {
   return {pixel.x * canvas_.width / device_.width, pixel.y * canvas_.height / device_.height};
 }
 
-void GamePage::back() {
-  if (overlays_->isModal()) {
-    return;
-  }
-  engine::EventDispatcher& input = engine::Director::instance().eventDispatcher();
-  input.queueKeyPressed(engine::kKeyBack);
-  input.queueKeyReleased(engine::kKeyBack);
-}
-
 std::optional<engine::Vec2> GamePage::adClosePoint() const {
   if (!overlays_->isModal()) {
     return std::nullopt;
   }
-  const SDL_Rect close = desktop::HostOverlays::layout(static_cast<int>(device_.width),
-                                                       static_cast<int>(device_.height))
-                             .close;
+  const SDL_Rect close = desktop::HostOverlays::layout(screen()).close;
   return engine::Vec2{(static_cast<float>(close.x) + static_cast<float>(close.w) / 2) *
                           canvas_.width / device_.width,
                       (static_cast<float>(close.y) + static_cast<float>(close.h) / 2) *
