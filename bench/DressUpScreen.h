@@ -10,14 +10,19 @@
 #include <filesystem>
 #include <functional>
 #include <memory>
+#include <sstream>
+#include <vector>
 
+#include "BatchedFrame.h"
+#include "PlainFrame.h"
 #include "RatioReporter.h"
-#include "SyntheticScene.h"
 #include "app/GameApplication.h"
 #include "app/GameState.h"
 #include "gameplay/DressUpText.h"
 #include "gameplay/MakeUpDressUp.h"
 #include "platform/engine.h"
+#include "render/frame_renderer.h"
+#include "render/sdl.h"
 
 namespace dressup_bench {
 
@@ -84,32 +89,81 @@ inline void dressEveryLayer(MakeUpDressUp& screen) {
   }
 }
 
-// The engine's synthetic frame of `nodes` nodes, the yardstick of the screen's frames.
-inline void syntheticFrame(benchmark::State& state, int nodes) {
-  auto& director = engine::Director::instance();
-  director.reset();
-  const auto scene = engine::Scene::create();
-  std::int64_t fired = 0;
-  synthetic::populate(*scene, nodes, fired);
-  director.runWithScene(scene);
-  for (auto _ : state) {
-    director.step();
-  }
-  benchmark::DoNotOptimize(fired);
-  state.counters["nodes"] = nodes;
-  director.reset();
+// Frames are drawn with the software renderer into a picture of the game's design size.
+struct Canvas {
+  render::SurfacePtr surface = render::makeSurface(640, 1136);
+  render::RendererPtr renderer{SDL_CreateSoftwareRenderer(surface.get())};
+  std::ostringstream told;
+  render::Reports reports{told};
+  render::FrameRenderer frame{renderer.get(), reports};
+};
+
+// Made and dropped by compareWithPlainFrame, while SDL's libraries are up.
+inline std::unique_ptr<Canvas>& canvasSlot() {
+  static std::unique_ptr<Canvas> instance;
+  return instance;
 }
 
-// The benchmark program: the screen's frame `name` beside the synthetic frame of the node count
-// `countNodes` gives, five runs each, then their medians and ratio on one line. Fails when the
-// screen's frame costs more than `budget` synthetic frames.
-inline int compareWithSyntheticFrame(int argc, char** argv, const char* name,
-                                     void (*screenFrame)(benchmark::State&),
-                                     const std::function<int()>& countNodes, double budget) {
+inline Canvas& canvas() {
+  return *canvasSlot();
+}
+
+// Draws the running scene as the window does.
+inline void drawFrame() {
+  canvas().frame.draw(engine::Director::instance());
+}
+
+// What a screen's frame does at some moment: its actions and timers, and the quads it draws.
+struct FrameWork {
+  int actions = 0;
+  int timers = 0;
+  std::shared_ptr<batched::BatchedFrame> drawn;
+};
+
+inline FrameWork workNow() {
+  return {static_cast<int>(engine::actionManager().totalCount()),
+          static_cast<int>(engine::scheduler().timerCount()),
+          std::make_shared<batched::BatchedFrame>(
+              batched::batchFrame(canvas().renderer.get(), canvas().reports))};
+}
+
+// The yardstick: as many actions and timers over plain structs, and the same quads drawn from
+// one atlas in one call; with several samples of a changing screen, frames take them in turn.
+inline void plainFrame(benchmark::State& state, const std::vector<FrameWork>& samples) {
+  std::vector<plain::Frame> frames;
+  for (const FrameWork& work : samples) {
+    frames.emplace_back(work.actions, work.timers);
+  }
+  std::size_t next = 0;
+  for (auto _ : state) {
+    frames[next].step();
+    samples[next].drawn->draw(canvas().renderer.get());
+    next = (next + 1) % samples.size();
+  }
+  for (const plain::Frame& frame : frames) {
+    benchmark::DoNotOptimize(frame.fired());
+  }
+}
+
+// The benchmark program: the screen's frame `name` (step and draw) beside the plain frame of the
+// work `sample` finds, five runs each, then their medians and ratio on one line. Fails when the
+// screen's frame costs more than `budget` plain frames.
+inline int compareWithPlainFrame(int argc, char** argv, const char* name,
+                                 void (*screenFrame)(benchmark::State&),
+                                 const std::function<std::vector<FrameWork>()>& sample,
+                                 double budget) {
+  const render::SdlLibraries sdl(0);
+  struct CanvasScope {
+    CanvasScope() { canvasSlot() = std::make_unique<Canvas>(); }
+    ~CanvasScope() { canvasSlot().reset(); }
+    CanvasScope(const CanvasScope&) = delete;
+    CanvasScope& operator=(const CanvasScope&) = delete;
+  } canvasScope;
   benchmark::Initialize(&argc, argv);
-  const int nodes = countNodes();
+  const std::vector<FrameWork> samples = sample();
   benchmark::RegisterBenchmark(name, screenFrame)->Unit(benchmark::kMicrosecond)->Repetitions(5);
-  benchmark::RegisterBenchmark("BM_SyntheticFrame", syntheticFrame, nodes)
+  benchmark::RegisterBenchmark("BM_PlainFrame",
+                               [&samples](benchmark::State& state) { plainFrame(state, samples); })
       ->Unit(benchmark::kMicrosecond)
       ->Repetitions(5);
   RatioReporter reporter;
@@ -117,13 +171,25 @@ inline int compareWithSyntheticFrame(int argc, char** argv, const char* name,
   benchmark::Shutdown();
   const auto& times = reporter.microseconds();
   const auto screen = times.find(name);
-  const auto synthetic = times.find("BM_SyntheticFrame");
-  if (screen == times.end() || synthetic == times.end()) {
+  const auto plain = times.find("BM_PlainFrame");
+  if (screen == times.end() || plain == times.end()) {
     return 0;
   }
-  const double ratio = screen->second / synthetic->second;
-  std::printf("%s %.2f us, synthetic frame of %d nodes %.2f us, ratio %.2f (budget %.2f)\n", name,
-              screen->second, nodes, synthetic->second, ratio, budget);
+  const double ratio = screen->second / plain->second;
+  double actions = 0;
+  double timers = 0;
+  double quads = 0;
+  for (const FrameWork& work : samples) {
+    actions += work.actions;
+    timers += work.timers;
+    quads += static_cast<double>(work.drawn->indices.size() / 6);
+  }
+  const auto count = static_cast<double>(samples.size());
+  std::printf(
+      "%s %.1f us, plain frame of %.1f actions, %.1f timers and %.0f quads (mean of %zu "
+      "samples) %.1f us, ratio %.2f (budget %.2f)\n",
+      name, screen->second, actions / count, timers / count, quads / count, samples.size(),
+      plain->second, ratio, budget);
   return ratio <= budget ? 0 : 1;
 }
 

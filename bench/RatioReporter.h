@@ -16,12 +16,18 @@ class RatioReporter : public benchmark::ConsoleReporter {
         microseconds_[run.run_name.function_name +
                       (run.run_name.args.empty() ? "" : "/" + run.run_name.args)] =
             run.GetAdjustedRealTime();
+        cpuTimes_[run.run_name.function_name +
+                  (run.run_name.args.empty() ? "" : "/" + run.run_name.args)] =
+            run.GetAdjustedCPUTime();
       }
     }
     ConsoleReporter::ReportRuns(runs);
   }
   const std::map<std::string, double>& microseconds() const { return microseconds_; }
+  // The medians of the running thread's CPU time, in the same unit.
+  const std::map<std::string, double>& cpuTimes() const { return cpuTimes_; }
 
  private:
   std::map<std::string, double> microseconds_;
+  std::map<std::string, double> cpuTimes_;
 };

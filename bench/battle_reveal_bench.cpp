@@ -1,24 +1,28 @@
-// One frame of the dress-up screen during a battle's reveal, beside the engine's synthetic
-// frame of the same number of nodes, measured in the same run.
+// One frame of the dress-up screen during a battle's reveal, step and draw, beside a plain
+// frame doing the same work, measured in the same run.
 //
 // The reveal frame steps the real screen from the opponent's entrance through the three
-// comparisons (point boxes flipping, stars flying, tallies counting) into the celebration
-// (light, winner flourish, particles, the pulsing Next button), with both characters dressed.
-// It starts over, off the clock, once the celebration has run for a while, so every part of
-// the reveal is in the figure. The game should cost no more than twice the synthetic frame.
+// comparisons (point boxes flipping, stars flying, tallies counting) into the finale, with both
+// characters dressed, and starts over, off the clock, as the celebration begins. The game should
+// cost no more than 1.5 plain frames: as many actions and timers over plain structs, and the
+// same quads drawn from one atlas in one call, sampled every 2.5 s. The celebration is left out:
+// SDL 2.26's software renderer faults drawing its turned light from an atlas, so the plain frame
+// cannot draw it.
 
 #include <benchmark/benchmark.h>
 
 #include <cstdint>
 #include <memory>
+#include <vector>
 
 #include "DressUpScreen.h"
 
 namespace {
 
 // From the opponent's entrance: 2.5 s to the first comparison, 3 × 6.7 s of comparisons, 4.5 s
-// of finale and 2.7 s to the Next button, then a few seconds of the celebration's loops.
-constexpr std::uint64_t kRevealFrames = 60 * 35;
+// of finale and 2.7 s to the Next button and the celebration.
+constexpr std::uint64_t kRevealFrames = 60 * 30;
+constexpr int kSamples = 12;  // every 2.5 s of those
 
 using dressup_bench::stepFor;
 
@@ -47,6 +51,7 @@ void BM_RevealFrame(benchmark::State& state) {
   std::uint64_t frames = 0;
   for (auto _ : state) {
     engine::Director::instance().step();
+    dressup_bench::drawFrame();
     if (++frames == kRevealFrames) {
       state.PauseTiming();
       reveal.restart();
@@ -57,16 +62,20 @@ void BM_RevealFrame(benchmark::State& state) {
   state.counters["nodes"] = static_cast<double>(reveal.nodeCount());
 }
 
-// The node count of the screen halfway through its reveal, for the synthetic frame.
-int revealNodeCount() {
+// The work of a frame every 2.5 s through the reveal, for the plain frame.
+std::vector<dressup_bench::FrameWork> revealFrameWork() {
   Reveal reveal;
-  stepFor(15);
-  return static_cast<int>(reveal.nodeCount());
+  std::vector<dressup_bench::FrameWork> samples;
+  for (int i = 0; i < kSamples; ++i) {
+    stepFor(2.5);
+    samples.push_back(dressup_bench::workNow());
+  }
+  return samples;
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
-  return dressup_bench::compareWithSyntheticFrame(argc, argv, "BM_RevealFrame", BM_RevealFrame,
-                                                  revealNodeCount, 2.0);
+  return dressup_bench::compareWithPlainFrame(argc, argv, "BM_RevealFrame", BM_RevealFrame,
+                                              revealFrameWork, 1.5);
 }

@@ -1,17 +1,18 @@
-// One frame of the dress-up screen at its busiest in a single play, beside the engine's
-// synthetic frame of the same number of nodes, measured in the same run.
+// One frame of the dress-up screen at its busiest in a single play, step and draw, beside a
+// plain frame doing the same work, measured in the same run.
 //
 // Both item lists and the category list are filled, every layer of the character is dressed,
 // the chosen item pulses, the five sparkles emit, the more-coins popup turns its rays and pulses
 // its video button, and 25 coins of a grant fly to the coin panel and count the label up. The
 // grant starts over, off the clock, when its last coin lands, so the flight is always in the
-// figure.
-// The game should cost no more than twice the synthetic frame.
+// figure. The game should cost no more than 1.5 plain frames: as many actions and timers over
+// plain structs, and the same quads drawn from one atlas in one call.
 
 #include <benchmark/benchmark.h>
 
 #include <cstdint>
 #include <memory>
+#include <vector>
 
 #include "DressUpScreen.h"
 
@@ -54,6 +55,7 @@ void BM_DressUpFrame(benchmark::State& state) {
   std::uint64_t frames = 0;
   for (auto _ : state) {
     engine::Director::instance().step();
+    dressup_bench::drawFrame();
     if (++frames == kGrantFrames) {
       state.PauseTiming();
       play.startGrant();
@@ -64,16 +66,16 @@ void BM_DressUpFrame(benchmark::State& state) {
   state.counters["nodes"] = static_cast<double>(dressup_bench::LaunchedGame::nodeCount());
 }
 
-// The node count while the coins are in flight, for the synthetic frame.
-int busyNodeCount() {
+// The work of a frame while the coins are in flight, for the plain frame.
+std::vector<dressup_bench::FrameWork> busyFrameWork() {
   BusyPlay play;
   dressup_bench::stepFor(1);
-  return static_cast<int>(dressup_bench::LaunchedGame::nodeCount());
+  return {dressup_bench::workNow()};
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
-  return dressup_bench::compareWithSyntheticFrame(argc, argv, "BM_DressUpFrame", BM_DressUpFrame,
-                                                  busyNodeCount, 2.0);
+  return dressup_bench::compareWithPlainFrame(argc, argv, "BM_DressUpFrame", BM_DressUpFrame,
+                                              busyFrameWork, 1.5);
 }

@@ -16,6 +16,7 @@
 #include <string>
 #include <vector>
 
+#include "PlainFrame.h"
 #include "RatioReporter.h"
 #include "SyntheticScene.h"
 #include "engine/actions.h"
@@ -26,11 +27,6 @@
 #include "engine/scene.h"
 
 namespace {
-
-using synthetic::kMotions;
-using synthetic::kTimerInterval;
-using synthetic::Motion;
-using synthetic::Phase;
 
 constexpr int kNodes = 500;
 constexpr int kAnimated = synthetic::animatedOf(kNodes);
@@ -53,107 +49,12 @@ BENCHMARK(BM_EngineFrame)->Unit(benchmark::kMicrosecond)->Repetitions(5);
 
 // --- The same work over plain structs ---
 
-struct PlainNode {
-  float x = 100, y = 200, scale = 1, opacity = 255;
-};
-
-struct PlainTween {
-  float* out[2];
-  float from[2];
-  float to[2];
-  std::int64_t elapsed = 0;
-  std::int64_t duration = 0;
-  Phase phases[2];
-  int phase = 0;
-};
-
-struct PlainTimer {
-  std::int64_t interval = 0;
-  std::int64_t accumulated = 0;
-};
-
 void BM_FlatLoop(benchmark::State& state) {
-  std::vector<PlainNode> nodes(kNodes);
-  std::vector<PlainTween> tweens;
-  for (int i = 0; i < kAnimated; ++i) {
-    const Motion& m = kMotions[i % 4];
-    PlainNode& n = nodes[static_cast<std::size_t>(i)];
-    PlainTween t;
-    t.duration = std::llround(m.duration * 1e6);
-    t.phases[0] = m.there;
-    t.phases[1] = m.back;
-    switch (i % 4) {
-      case 0:
-        t.out[0] = &n.x;
-        t.out[1] = &n.y;
-        t.from[0] = 100;
-        t.from[1] = 200;
-        t.to[0] = 150;
-        t.to[1] = 200;
-        break;
-      case 1:
-        t.out[0] = t.out[1] = &n.scale;
-        t.from[0] = t.from[1] = 1;
-        t.to[0] = t.to[1] = 1.2f;
-        break;
-      case 2:
-        t.out[0] = t.out[1] = &n.opacity;
-        t.from[0] = t.from[1] = 255;
-        t.to[0] = t.to[1] = 100;
-        break;
-      default:
-        t.out[0] = &n.x;
-        t.out[1] = &n.y;
-        t.from[0] = 100;
-        t.from[1] = 200;
-        t.to[0] = 300;
-        t.to[1] = 400;
-        break;
-    }
-    tweens.push_back(t);
-  }
-  std::vector<PlainTimer> timers(kTimers);
-  for (int i = 0; i < kTimers; ++i) {
-    timers[static_cast<std::size_t>(i)].interval =
-        i % 2 == 0 ? 0 : std::llround(kTimerInterval * 1e6);
-  }
-  std::int64_t fired = 0;
-  std::int64_t frame = 0;
-  std::int64_t now = 0;
+  plain::Frame frame(kAnimated, kTimers);
   for (auto _ : state) {
-    ++frame;
-    const std::int64_t end = std::llround(static_cast<double>(frame) * 1e6 / 60);
-    const std::int64_t dt = end - now;
-    now = end;
-    for (PlainTimer& t : timers) {
-      t.accumulated += dt;
-      while (t.accumulated >= t.interval) {
-        ++fired;
-        if (t.interval == 0) {
-          t.accumulated = 0;
-          break;
-        }
-        t.accumulated -= t.interval;
-      }
-    }
-    for (PlainTween& t : tweens) {
-      t.elapsed += dt;
-      if (t.elapsed >= t.duration) {
-        t.elapsed -= t.duration;
-        t.phase ^= 1;
-        std::swap(t.from, t.to);
-      }
-      const Phase& p = t.phases[t.phase];
-      const float progress =
-          static_cast<float>(static_cast<double>(t.elapsed) / static_cast<double>(t.duration));
-      const float e = p.eased ? engine::ease(p.kind, progress, p.parameter) : progress;
-      *t.out[0] = std::lerp(t.from[0], t.to[0], e);
-      *t.out[1] = std::lerp(t.from[1], t.to[1], e);
-    }
-    benchmark::ClobberMemory();
+    frame.step();
   }
-  benchmark::DoNotOptimize(fired);
-  benchmark::DoNotOptimize(nodes.data());
+  benchmark::DoNotOptimize(frame.fired());
 }
 BENCHMARK(BM_FlatLoop)->Unit(benchmark::kMicrosecond)->Repetitions(5);
 

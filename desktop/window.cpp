@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cmath>
+#include <cstddef>
 #include <iostream>
 
 #include "desktop/icon.h"
@@ -92,6 +93,8 @@ GameWindow::GameWindow(const DesktopOptions& options, playtest::Runner& runner,
     throw render::SdlError("cannot draw into the window");
   }
   frame_ = std::make_unique<render::FrameRenderer>(renderer_.get(), reports);
+  // Room for a screen's pictures at a phone's memory, beside its texts and effects.
+  frame_->pictures().setBudget(std::size_t{80} << 20);
   screenshots_ = std::make_unique<playtest::Screenshots>(device_, std::cerr);
   dev_.setShown(options.overlay);
   overlays_.setCoverListener([this](bool covering) { setAway(focusAway_, covering); });

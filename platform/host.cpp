@@ -23,8 +23,22 @@ std::unique_ptr<HostBackend>& backendSlot() {
 std::optional<engine::HostResult> call(std::string_view classPath, std::string_view name,
                                        std::string_view signature,
                                        const std::vector<engine::HostArg>& args) {
-  return backendSlot()->call({std::string(classPath), std::string(name), std::string(signature)},
-                             args);
+  // The id's texts go into buffers that keep their room, so a call allocates nothing; a call
+  // made while another is under way (a host calling back into the game) gets its own.
+  thread_local engine::HostMethodId reused;
+  thread_local bool inUse = false;
+  if (inUse) {
+    return backendSlot()->call({std::string(classPath), std::string(name), std::string(signature)},
+                               args);
+  }
+  inUse = true;
+  struct Release {
+    ~Release() { inUse = false; }
+  } release;
+  reused.classPath.assign(classPath);
+  reused.name.assign(name);
+  reused.signature.assign(signature);
+  return backendSlot()->call(reused, args);
 }
 
 }  // namespace
@@ -39,9 +53,9 @@ void callHostMethod(std::string_view classPath, std::string_view name, std::stri
 }
 
 std::string callHostTextMethod(std::string_view classPath, std::string_view name) {
-  const auto result = call(classPath, name, "()Ljava/lang/String;", {});
-  const auto* text = result ? std::get_if<std::string>(&*result) : nullptr;
-  return text ? *text : std::string();
+  auto result = call(classPath, name, "()Ljava/lang/String;", {});
+  auto* text = result ? std::get_if<std::string>(&*result) : nullptr;
+  return text ? std::move(*text) : std::string();
 }
 
 std::optional<int> callHostIntMethod(std::string_view classPath, std::string_view name) {

@@ -177,7 +177,8 @@ void FrameRenderer::fitToOutput(const engine::View& view) {
 
 void FrameRenderer::draw(const engine::Director& director) {
   ++frame_;
-  drawCalls_ = 0;
+  counters_ = {};
+  boundTexture_ = nullptr;
   seconds_ = director.now().asSeconds();
   placeholdersDrawn_.clear();
   fitToOutput(director.activeView());
@@ -200,9 +201,28 @@ void FrameRenderer::draw(const engine::Director& director) {
   }
   endInverted();
   applyClip(noClip_);
+  flush();
   std::erase_if(texts_, [this](const auto& entry) {
     return entry.second.lastFrame + kTextKeepFrames < frame_;
   });
+  pictures_.endFrame();
+  counters_.textureBytes = pictures_.bytes();
+  for (const auto& [key, text] : texts_) {
+    countTexture(text.texture.get());
+  }
+  for (const TexturePtr& shape : shapes_) {
+    countTexture(shape.get());
+  }
+  countTexture(invertedLayer_.get());
+}
+
+void FrameRenderer::countTexture(SDL_Texture* texture) {
+  int width = 0;
+  int height = 0;
+  if (texture != nullptr && SDL_QueryTexture(texture, nullptr, nullptr, &width, &height) == 0) {
+    counters_.textureBytes +=
+        static_cast<std::size_t>(width) * static_cast<std::size_t>(height) * 4;
+  }
 }
 
 // --- Clipping ---
@@ -249,6 +269,7 @@ void FrameRenderer::applyClip(const ClipState& state) {
   if (same(state.rect, appliedClip_)) {
     return;
   }
+  flush();
   appliedClip_ = state.rect;
   SDL_RenderSetClipRect(renderer_, state.rect ? &*state.rect : nullptr);
 }
@@ -260,6 +281,7 @@ void FrameRenderer::beginInverted(const engine::ClippingNode* node) {
   if (node == nullptr) {
     return;
   }
+  flush();
   int width = 0;
   int height = 0;
   if (invertedLayer_) {
@@ -284,6 +306,7 @@ void FrameRenderer::endInverted() {
   if (activeInverted_ == nullptr) {
     return;
   }
+  flush();
   const engine::Node& stencil = *activeInverted_->stencil();
   SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
   SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 0);
@@ -293,7 +316,9 @@ void FrameRenderer::endInverted() {
   appliedClip_.reset();
   SDL_RenderSetClipRect(renderer_, nullptr);
   SDL_RenderCopy(renderer_, invertedLayer_.get(), nullptr, nullptr);
-  ++drawCalls_;
+  ++counters_.drawCalls;
+  ++counters_.textureBinds;
+  boundTexture_ = invertedLayer_.get();
   activeInverted_ = nullptr;
 }
 
@@ -328,6 +353,7 @@ void FrameRenderer::clearConvex(const engine::Affine& toOutput, const engine::Re
           static_cast<int>(std::lround(left)), row,
           static_cast<int>(std::lround(right)) - static_cast<int>(std::lround(left)), 1};
       SDL_RenderFillRect(renderer_, &span);
+      ++counters_.drawCalls;
     }
   }
 }
@@ -341,12 +367,11 @@ void FrameRenderer::drawItem(const engine::DrawItem& item) {
     drawSprite(*sprite, toOutput);
   } else if (const auto* button = dynamic_cast<const engine::Button*>(&node)) {
     if (!button->displayedPicture().empty()) {
-      drawPicture(button->displayedPicture(), node, toOutput, false, false);
+      drawPicture(button->displayedPicture(), node, toOutput, false, false, SDL_BLENDMODE_BLEND);
     }
   } else if (const auto* layer = dynamic_cast<const engine::ColorLayer*>(&node)) {
-    SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
     const engine::Color4B fill = layer->fillColor();
-    quad(nullptr, toOutput, {{0, 0}, node.contentSize()}, {0, 0}, {1, 1},
+    quad(nullptr, SDL_BLENDMODE_BLEND, toOutput, {{0, 0}, node.contentSize()}, {0, 0}, {1, 1},
          {fill.r, fill.g, fill.b, fill.a});
   } else if (const auto* label = dynamic_cast<const engine::TextLabel*>(&node)) {
     drawLabel(*label, toOutput);
@@ -369,18 +394,18 @@ void FrameRenderer::drawSprite(const engine::Sprite& sprite, const engine::Affin
   if (sprite.picture().empty()) {
     return;
   }
-  const Picture& picture = pictureToDraw(sprite.picture());
-  SDL_SetTextureBlendMode(picture.texture, blendModeFor(renderer_, sprite.blendFunc()));
-  drawPicture(sprite.picture(), sprite, toOutput, sprite.isFlippedX(), sprite.isFlippedY());
+  drawPicture(sprite.picture(), sprite, toOutput, sprite.isFlippedX(), sprite.isFlippedY(),
+              blendModeFor(renderer_, sprite.blendFunc()));
 }
 
 void FrameRenderer::drawPicture(const std::string& file, const engine::Node& node,
-                                const engine::Affine& toOutput, bool flipX, bool flipY) {
+                                const engine::Affine& toOutput, bool flipX, bool flipY,
+                                SDL_BlendMode blend) {
   const Picture& picture = pictureToDraw(file);
   SDL_FPoint uv0{flipX ? 1.0f : 0.0f, flipY ? 1.0f : 0.0f};
   SDL_FPoint uv1{flipX ? 0.0f : 1.0f, flipY ? 0.0f : 1.0f};
-  quad(picture.texture, toOutput, placed(picture, node.contentSize(), flipX, flipY), uv0, uv1,
-       tinted(node));
+  quad(picture.texture, blend, toOutput, placed(picture, node.contentSize(), flipX, flipY), uv0,
+       uv1, tinted(node));
 }
 
 void FrameRenderer::drawProgress(const engine::ProgressBar& bar, const engine::Affine& toOutput) {
@@ -399,13 +424,12 @@ void FrameRenderer::drawProgress(const engine::ProgressBar& bar, const engine::A
   if (shown.size.width <= 0 || shown.size.height <= 0) {
     return;
   }
-  SDL_SetTextureBlendMode(picture.texture, SDL_BLENDMODE_BLEND);
   // The picture's v runs down while the node's y runs up.
   const SDL_FPoint uv0{(shown.minX() - area.minX()) / area.size.width,
                        1 - (shown.maxY() - area.minY()) / area.size.height};
   const SDL_FPoint uv1{(shown.maxX() - area.minX()) / area.size.width,
                        1 - (shown.minY() - area.minY()) / area.size.height};
-  quad(picture.texture, toOutput, shown, uv0, uv1, tinted(bar));
+  quad(picture.texture, SDL_BLENDMODE_BLEND, toOutput, shown, uv0, uv1, tinted(bar));
 }
 
 const FrameRenderer::TextEntry* FrameRenderer::lineTexture(const engine::TextLabel& label,
@@ -493,8 +517,8 @@ void FrameRenderer::drawLabel(const engine::TextLabel& label, const engine::Affi
       left = box.width - width;
     }
     const float lineMiddle = box.height - (static_cast<float>(i) + 0.5f) * lineHeight;
-    quad(text->texture.get(), toOutput, {{left, lineMiddle - height / 2}, {width, height}}, {0, 0},
-         {1, 1}, color);
+    quad(text->texture.get(), SDL_BLENDMODE_BLEND, toOutput,
+         {{left, lineMiddle - height / 2}, {width, height}}, {0, 0}, {1, 1}, color);
   }
 }
 
@@ -529,8 +553,7 @@ void FrameRenderer::drawParticles(const engine::ParticleSystem& system,
   if (texture == nullptr) {
     return;
   }
-  SDL_SetTextureBlendMode(texture,
-                          shape == Shape::kConfetti ? SDL_BLENDMODE_BLEND : SDL_BLENDMODE_ADD);
+  const SDL_BlendMode blend = shape == Shape::kConfetti ? SDL_BLENDMODE_BLEND : SDL_BLENDMODE_ADD;
   const engine::Vec2 origin = world.apply({system.anchorPoint().x * system.contentSize().width,
                                            system.anchorPoint().y * system.contentSize().height});
   const float scale = pixelScale(world);
@@ -538,8 +561,6 @@ void FrameRenderer::drawParticles(const engine::ParticleSystem& system,
   for (const char c : system.definitionFile()) {
     seed = (seed ^ static_cast<unsigned char>(c)) * 16777619u;
   }
-  vertices_.clear();
-  indices_.clear();
   const Uint8 opacity = system.opacity();
   forEachParticle(look, seed, seconds_, [&](const Particle& p) {
     const float half = p.size * scale / 2;
@@ -553,28 +574,21 @@ void FrameRenderer::drawParticles(const engine::ParticleSystem& system,
     const SDL_Color color{static_cast<Uint8>(p.color >> 24), static_cast<Uint8>(p.color >> 16),
                           static_cast<Uint8>(p.color >> 8),
                           static_cast<Uint8>((p.color & 0xff) * opacity / 255)};
-    const int first = static_cast<int>(vertices_.size());
     const engine::Vec2 corners[4] = {{centre.x - ax - bx, centre.y - ay - by},
                                      {centre.x + ax - bx, centre.y + ay - by},
                                      {centre.x + ax + bx, centre.y + ay + by},
                                      {centre.x - ax + bx, centre.y - ay + by}};
     const SDL_FPoint uvs[4] = {{0, 1}, {1, 1}, {1, 0}, {0, 0}};
+    SDL_Vertex vertices[4];
     for (int i = 0; i < 4; ++i) {
       const engine::Vec2 at = designToOutput_.apply(corners[i]);
-      vertices_.push_back({{at.x, at.y}, color, uvs[i]});
+      vertices[i] = {{at.x, at.y}, color, uvs[i]};
     }
-    for (const int i : {0, 1, 2, 0, 2, 3}) {
-      indices_.push_back(first + i);
-    }
+    submit(texture, blend, vertices);
   });
-  if (!vertices_.empty()) {
-    SDL_RenderGeometry(renderer_, texture, vertices_.data(), static_cast<int>(vertices_.size()),
-                       indices_.data(), static_cast<int>(indices_.size()));
-    ++drawCalls_;
-  }
 }
 
-void FrameRenderer::quad(SDL_Texture* texture, const engine::Affine& toOutput,
+void FrameRenderer::quad(SDL_Texture* texture, SDL_BlendMode blend, const engine::Affine& toOutput,
                          const engine::Rect& local, SDL_FPoint uv0, SDL_FPoint uv1,
                          SDL_Color color) {
   const engine::Vec2 corners[4] = {{local.minX(), local.maxY()},
@@ -587,21 +601,88 @@ void FrameRenderer::quad(SDL_Texture* texture, const engine::Affine& toOutput,
     const engine::Vec2 at = toOutput.apply(corners[i]);
     vertices[i] = {{at.x, at.y}, color, uvs[i]};
   }
-  const int indices[6] = {0, 1, 2, 0, 2, 3};
-  SDL_RenderGeometry(renderer_, texture, vertices, 4, indices, 6);
-  ++drawCalls_;
+  submit(texture, blend, vertices);
 }
 
-DrawCounters FrameRenderer::counters() const {
-  constexpr std::uint64_t kBytesPerPixel = 4;
-  std::uint64_t pixels = pictures_.pixelsHeld();
-  for (const auto& [key, entry] : texts_) {
-    pixels += static_cast<std::uint64_t>(entry.width) * static_cast<std::uint64_t>(entry.height);
+namespace {
+
+bool axisAligned(const SDL_Vertex (&v)[4]) {
+  const auto same = [](float a, float b) { return a == b; };
+  return (same(v[0].position.y, v[1].position.y) && same(v[2].position.y, v[3].position.y) &&
+          same(v[0].position.x, v[3].position.x) && same(v[1].position.x, v[2].position.x)) ||
+         (same(v[0].position.x, v[1].position.x) && same(v[2].position.x, v[3].position.x) &&
+          same(v[0].position.y, v[3].position.y) && same(v[1].position.y, v[2].position.y));
+}
+
+}  // namespace
+
+void FrameRenderer::submit(SDL_Texture* texture, SDL_BlendMode blend,
+                           const SDL_Vertex (&corners)[4]) {
+  float left = corners[0].position.x;
+  float right = left;
+  float top = corners[0].position.y;
+  float bottom = top;
+  for (const SDL_Vertex& v : corners) {
+    left = std::min(left, v.position.x);
+    right = std::max(right, v.position.x);
+    top = std::min(top, v.position.y);
+    bottom = std::max(bottom, v.position.y);
   }
-  if (invertedLayer_) {
-    pixels += static_cast<std::uint64_t>(outputWidth_) * static_cast<std::uint64_t>(outputHeight_);
+  const SDL_Rect view = appliedClip_.value_or(SDL_Rect{0, 0, outputWidth_, outputHeight_});
+  if (right <= left || bottom <= top || right <= static_cast<float>(view.x) ||
+      left >= static_cast<float>(view.x + view.w) || bottom <= static_cast<float>(view.y) ||
+      top >= static_cast<float>(view.y + view.h)) {
+    ++counters_.quadsCulled;
+    return;
   }
-  return {drawCalls_, pixels * kBytesPerPixel};
+  if (texture != batchTexture_ || blend != batchBlend_) {
+    flush();
+    batchTexture_ = texture;
+    batchBlend_ = blend;
+  }
+  // SDL's software renderer draws an upright quad as a scaled copy, and that copy faults when
+  // the first corner is not the top left (a picture mirrored by a negative scale, as a battle's
+  // opponent is). Naming the corners from the top left, clockwise, draws the same pixels.
+  int order[4] = {0, 1, 2, 3};
+  if (axisAligned(corners)) {
+    for (int i = 0; i < 4; ++i) {
+      const bool atRight = corners[i].position.x == right;
+      const bool atBottom = corners[i].position.y == bottom;
+      order[atBottom ? (atRight ? 2 : 3) : (atRight ? 1 : 0)] = i;
+    }
+  }
+  const int first = static_cast<int>(vertices_.size());
+  for (const int i : order) {
+    vertices_.push_back(corners[i]);
+  }
+  if (quadLog_ != nullptr) {
+    quadLog_->push_back(
+        {texture, {corners[order[0]], corners[order[1]], corners[order[2]], corners[order[3]]}});
+  }
+  for (const int i : {0, 1, 2, 0, 2, 3}) {
+    indices_.push_back(first + i);
+  }
+  ++counters_.quadsDrawn;
+}
+
+void FrameRenderer::flush() {
+  if (vertices_.empty()) {
+    return;
+  }
+  if (batchTexture_ != nullptr) {
+    SDL_SetTextureBlendMode(batchTexture_, batchBlend_);
+  } else {
+    SDL_SetRenderDrawBlendMode(renderer_, batchBlend_);
+  }
+  SDL_RenderGeometry(renderer_, batchTexture_, vertices_.data(), static_cast<int>(vertices_.size()),
+                     indices_.data(), static_cast<int>(indices_.size()));
+  ++counters_.drawCalls;
+  if (batchTexture_ != boundTexture_) {
+    ++counters_.textureBinds;
+    boundTexture_ = batchTexture_;
+  }
+  vertices_.clear();
+  indices_.clear();
 }
 
 }  // namespace render

@@ -26,6 +26,12 @@ class TextLabel;
 
 namespace render {
 
+// A quad as a frame sent it, for benchmarks that draw the same frame another way.
+struct DrawnQuad {
+  SDL_Texture* texture = nullptr;  // null for a flat fill
+  SDL_Vertex corners[4];
+};
+
 // Draws the running scene of the director onto an SDL renderer, fitted to the renderer's output
 // the way the engine's view fits the design to the window: sprites, buttons, colour layers,
 // labels, progress bars and particle systems, with scroll views and clipping nodes clipping
@@ -44,9 +50,11 @@ class FrameRenderer {
   SDL_Renderer* sdlRenderer() const { return renderer_; }
   // Design units to output pixels for the last frame drawn.
   const engine::Affine& designToOutput() const { return designToOutput_; }
+  // While set, every quad drawn is added to `log`.
+  void setQuadLog(std::vector<DrawnQuad>* log) { quadLog_ = log; }
   // The pictures the last frame drew as placeholders, for want of art.
   const std::set<std::string, std::less<>>& placeholdersDrawn() const { return placeholdersDrawn_; }
-  DrawCounters counters() const;
+  const DrawCounters& counters() const { return counters_; }
 
  private:
   struct ClipState {
@@ -66,7 +74,7 @@ class FrameRenderer {
   const Picture& pictureToDraw(const std::string& file);
   void drawSprite(const engine::Sprite& sprite, const engine::Affine& toOutput);
   void drawPicture(const std::string& file, const engine::Node& node,
-                   const engine::Affine& toOutput, bool flipX, bool flipY);
+                   const engine::Affine& toOutput, bool flipX, bool flipY, SDL_BlendMode blend);
   void drawProgress(const engine::ProgressBar& bar, const engine::Affine& toOutput);
   void drawLabel(const engine::TextLabel& label, const engine::Affine& toOutput);
   void drawParticles(const engine::ParticleSystem& system, const engine::Affine& world);
@@ -75,8 +83,15 @@ class FrameRenderer {
 
   // Two triangles of `local` (node units) through `toOutput`, showing the texture's part
   // (u0, v0)-(u1, v1) (v down), or a flat fill without a texture.
-  void quad(SDL_Texture* texture, const engine::Affine& toOutput, const engine::Rect& local,
-            SDL_FPoint uv0, SDL_FPoint uv1, SDL_Color color);
+  void quad(SDL_Texture* texture, SDL_BlendMode blend, const engine::Affine& toOutput,
+            const engine::Rect& local, SDL_FPoint uv0, SDL_FPoint uv1, SDL_Color color);
+  // Adds a quad (corners clockwise from the top left of what it shows) to the batch, which is
+  // drawn first when the quad needs another texture or blend mode; a quad wholly outside the
+  // output or the clip is dropped.
+  void submit(SDL_Texture* texture, SDL_BlendMode blend, const SDL_Vertex (&corners)[4]);
+  // Draws the batch in one call.
+  void flush();
+  void countTexture(SDL_Texture* texture);
 
   const ClipState& clipFor(const engine::Node* clipper);
   void applyClip(const ClipState& state);
@@ -95,9 +110,13 @@ class FrameRenderer {
   int outputHeight_ = 0;
   double seconds_ = 0;
   std::uint64_t frame_ = 0;
-  std::uint64_t drawCalls_ = 0;  // in the frame drawn last
   std::vector<SDL_Vertex> vertices_;
   std::vector<int> indices_;
+  SDL_Texture* batchTexture_ = nullptr;
+  SDL_BlendMode batchBlend_ = SDL_BLENDMODE_BLEND;
+  SDL_Texture* boundTexture_ = nullptr;
+  DrawCounters counters_;
+  std::vector<DrawnQuad>* quadLog_ = nullptr;
   std::vector<std::pair<const engine::Node*, ClipState>> clips_;
   ClipState noClip_;
   std::optional<SDL_Rect> appliedClip_;

@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <fstream>
 #include <optional>
+#include <vector>
 
 #include "engine/assets.h"
 
@@ -113,21 +114,21 @@ SDL_Color Pictures::placeholderColor(std::string_view file) {
 Pictures::Pictures(SDL_Renderer* renderer, Fonts& fonts, Reports& reports)
     : renderer_(renderer), fonts_(fonts), reports_(reports) {}
 
-std::uint64_t Pictures::pixelsHeld() const {
-  std::uint64_t pixels = 0;
-  for (const auto& [file, entry] : entries_) {
-    pixels += static_cast<std::uint64_t>(entry.picture.width) *
-              static_cast<std::uint64_t>(entry.picture.height);
-  }
-  return pixels;
-}
-
 const Picture& Pictures::get(const std::string& file) {
   if (auto it = entries_.find(file); it != entries_.end()) {
+    it->second.lastFrame = frame_;
     return it->second.picture;
   }
   bool isPlaceholder = false;
   SurfacePtr surface = load(file, isPlaceholder);
+  // In the renderers' own layout, a texture is copied as it is; in a PNG's (RGBA, or RGB without
+  // alpha), SDL's software renderer converts every pixel of every draw.
+  if (surface->format->format != SDL_PIXELFORMAT_ARGB8888) {
+    if (SurfacePtr converted{
+            SDL_ConvertSurfaceFormat(surface.get(), SDL_PIXELFORMAT_ARGB8888, 0)}) {
+      surface = std::move(converted);
+    }
+  }
   TexturePtr texture(SDL_CreateTextureFromSurface(renderer_, surface.get()));
   if (!texture) {
     throw SdlError("cannot make a texture of " + file);
@@ -145,7 +146,41 @@ const Picture& Pictures::get(const std::string& file) {
       // Known to the folder but not to the catalog: the picture is its PNG, whole.
     }
   }
+  entry.bytes = static_cast<std::size_t>(surface->w) * static_cast<std::size_t>(surface->h) * 4;
+  entry.lastFrame = frame_;
+  bytes_ += entry.bytes;
   return entries_.emplace(file, std::move(entry)).first->second.picture;
+}
+
+void Pictures::release(std::map<std::string, Entry, std::less<>>::iterator entry) {
+  bytes_ -= entry->second.bytes;
+  entries_.erase(entry);
+}
+
+void Pictures::endFrame() {
+  if (engine::textureCache().purges() != purgesSeen_) {
+    purgesSeen_ = engine::textureCache().purges();
+    std::erase_if(entries_, [this](const auto& entry) {
+      const bool idle = entry.second.lastFrame != frame_;
+      bytes_ -= idle ? entry.second.bytes : 0;
+      return idle;
+    });
+  }
+  if (budget_ != 0 && bytes_ > budget_) {
+    std::vector<decltype(entries_)::iterator> idle;
+    for (auto it = entries_.begin(); it != entries_.end(); ++it) {
+      if (it->second.lastFrame != frame_) {
+        idle.push_back(it);
+      }
+    }
+    std::sort(idle.begin(), idle.end(), [](const auto& a, const auto& b) {
+      return a->second.lastFrame < b->second.lastFrame;
+    });
+    for (auto it = idle.begin(); it != idle.end() && bytes_ > budget_; ++it) {
+      release(*it);
+    }
+  }
+  ++frame_;
 }
 
 SurfacePtr Pictures::load(const std::string& file, bool& isPlaceholder) {

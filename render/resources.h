@@ -66,9 +66,15 @@ class Pictures {
   static constexpr int kDefaultSize = 64;
 
   Pictures(SDL_Renderer* renderer, Fonts& fonts, Reports& reports);
+  // The picture, loaded if need be; it stays loaded at least until the next endFrame().
   const Picture& get(const std::string& file);
-  // Pixels of every texture made so far.
-  std::uint64_t pixelsHeld() const;
+  // The memory of the loaded pictures' textures, 4 bytes a pixel.
+  std::size_t bytes() const { return bytes_; }
+  // Pictures not drawn in the frame that ends are let go when the engine has purged its
+  // texture cache since the last frame (its scenes have left the stack), and the least
+  // recently drawn ones while the pictures hold more than the budget (0: none).
+  void setBudget(std::size_t bytes) { budget_ = bytes; }
+  void endFrame();
   // The flat colour of a placeholder, the same for a name on every run.
   static SDL_Color placeholderColor(std::string_view file);
 
@@ -76,7 +82,10 @@ class Pictures {
   struct Entry {
     TexturePtr texture;
     Picture picture;
+    std::size_t bytes = 0;
+    std::uint64_t lastFrame = 0;
   };
+  void release(std::map<std::string, Entry, std::less<>>::iterator entry);
   SurfacePtr load(const std::string& file, bool& placeholder);
   SurfacePtr placeholder(const std::string& file, bool tellUnknown);
 
@@ -84,6 +93,10 @@ class Pictures {
   Fonts& fonts_;
   Reports& reports_;
   std::map<std::string, Entry, std::less<>> entries_;
+  std::size_t bytes_ = 0;
+  std::size_t budget_ = 0;
+  std::uint64_t frame_ = 1;
+  std::uint64_t purgesSeen_ = 0;
 };
 
 }  // namespace render

@@ -22,6 +22,8 @@ struct ActionManager::Entry {
   const Node* key = nullptr;
   std::vector<Slot> slots;  // dropped slots stay until compaction, keeping their action alive
   std::size_t live = 0;
+  std::size_t index = 0;  // in entries_
+  bool dirty = false;     // listed in dirty_
 };
 
 ActionManager::ActionManager() = default;
@@ -56,6 +58,7 @@ Action* ActionManager::add(std::shared_ptr<Action> action, Node& target) {
     auto fresh = std::make_unique<Entry>();
     fresh->node = std::move(owner);
     fresh->key = &target;
+    fresh->index = entries_.size();
     entry = fresh.get();
     entries_.push_back(std::move(fresh));
   }
@@ -67,10 +70,17 @@ Action* ActionManager::add(std::shared_ptr<Action> action, Node& target) {
   return raw;
 }
 
+void ActionManager::markDirty(Entry& entry) {
+  if (!entry.dirty) {
+    entry.dirty = true;
+    dirty_.push_back(&entry);
+  }
+}
+
 void ActionManager::drop(Entry& entry, Slot& slot) {
   slot.live = false;
   --entry.live;
-  dirty_ = true;
+  markDirty(entry);
   slot.action->stop();
 }
 
@@ -113,7 +123,7 @@ void ActionManager::removeAll(const Node& target) {
       drop(*entry, slot);
     }
   }
-  dirty_ = true;
+  markDirty(*entry);
   settle();
 }
 
@@ -136,7 +146,7 @@ std::size_t ActionManager::runningCount(const Node& target) const {
 std::size_t ActionManager::totalCount() const {
   std::size_t total = 0;
   for (const auto& entry : entries_) {
-    total += entry->live;
+    total += entry ? entry->live : 0;
   }
   return total;
 }
@@ -149,13 +159,16 @@ void ActionManager::clear() {
   holding_ = false;
   byTarget_.clear();
   for (const auto& entry : entries_) {
+    if (!entry) {
+      continue;
+    }
     for (Slot& slot : entry->slots) {
       if (slot.live) {
         drop(*entry, slot);
       }
     }
+    markDirty(*entry);
   }
-  dirty_ = true;
   settle();
 }
 
@@ -177,10 +190,10 @@ void ActionManager::update(Time dt) {
   // Entries and slots added meanwhile go to the back and wait for the next update.
   const std::size_t entryCount = entries_.size();
   for (std::size_t i = 0; i < entryCount; ++i) {
-    Entry& entry = *entries_[i];
-    if (entry.live == 0) {
+    if (!entries_[i] || entries_[i]->live == 0) {
       continue;
     }
+    Entry& entry = *entries_[i];
     // Taken before the first step that may run a call-back, which may free the node.
     std::shared_ptr<Node> keepAlive;
     for (std::size_t j = 0; j < entry.slots.size(); ++j) {
@@ -217,36 +230,43 @@ void ActionManager::update(Time dt) {
 }
 
 void ActionManager::settle() {
-  if (dirty_ && !updating_) {
+  if (!dirty_.empty() && !updating_) {
     compact();
   }
 }
 
 void ActionManager::compact() {
-  dirty_ = false;
   // Freeing an action may free a node it holds, whose destructor calls back in here; so the
   // lists are made consistent first and the dropped pieces die last.
+  std::vector<Entry*> dirty;
+  dirty.swap(dirty_);
   std::vector<std::shared_ptr<Action>> droppedActions;
   std::vector<std::unique_ptr<Entry>> droppedEntries;
-  for (auto& entry : entries_) {
+  for (Entry* entry : dirty) {
+    entry->dirty = false;
     if (entry->live == 0) {
       const auto it = byTarget_.find(entry->key);
-      if (it != byTarget_.end() && it->second == entry.get()) {
+      if (it != byTarget_.end() && it->second == entry) {
         byTarget_.erase(it);
       }
-      droppedEntries.push_back(std::move(entry));
+      droppedEntries.push_back(std::move(entries_[entry->index]));
+      ++freedEntries_;
       continue;
     }
-    if (entry->live != entry->slots.size()) {
-      for (Slot& slot : entry->slots) {
-        if (!slot.live) {
-          droppedActions.push_back(std::move(slot.action));
-        }
+    for (Slot& slot : entry->slots) {
+      if (!slot.live) {
+        droppedActions.push_back(std::move(slot.action));
       }
-      std::erase_if(entry->slots, [](const Slot& slot) { return !slot.live; });
+    }
+    std::erase_if(entry->slots, [](const Slot& slot) { return !slot.live; });
+  }
+  if (freedEntries_ * 2 > entries_.size()) {
+    std::erase(entries_, nullptr);
+    freedEntries_ = 0;
+    for (std::size_t i = 0; i < entries_.size(); ++i) {
+      entries_[i]->index = i;
     }
   }
-  std::erase(entries_, nullptr);
 }
 
 ActionManager& actionManager() {

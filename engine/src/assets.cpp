@@ -308,6 +308,7 @@ bool TextureCache::contains(const std::string& file) const {
 
 void TextureCache::purge() {
   textures_.clear();
+  ++purges_;
 }
 
 void SpriteFrameCache::add(SpriteFrame frame) {

@@ -132,8 +132,8 @@ class SelectorParser {
 };
 
 bool matchesNode(const SelectorTerm& term, const Node& node) {
-  const std::string picture = node.picture();
-  const std::string text = node.text();
+  const std::string& picture = node.picture();
+  const std::string& text = node.text();
   return (!picture.empty() && matchesPattern(term.pattern, picture)) ||
          (!text.empty() && matchesPattern(term.pattern, text));
 }
@@ -262,8 +262,8 @@ const PropertyReader& findProperty(std::string_view name) {
 
 // Kind and picture or text, as a person reading a report would name the node.
 std::string describe(const Node& node) {
-  const std::string picture = node.picture();
-  const std::string label = picture.empty() ? node.text() : picture;
+  const std::string& picture = node.picture();
+  const std::string& label = picture.empty() ? node.text() : picture;
   return label.empty() ? std::string(node.kind()) : std::string(node.kind()) + ' ' + quote(label);
 }
 
@@ -339,7 +339,9 @@ std::vector<Node*> Automation::findAll(const Selector& selector) const {
   const Rect window = visibleWindow();
   const auto matchesIn = [&](const SelectorTerm& term, Node& scope) {
     std::vector<Node*> found;
-    for (Node* node : drawOrder(scope, HiddenNodes::kInclude)) {
+    const std::vector<Node*> inner =
+        &scope == scene ? std::vector<Node*>{} : drawOrder(scope, HiddenNodes::kInclude);
+    for (Node* node : &scope == scene ? sceneOrder_.of(*scene) : inner) {
       if (node == &scope || !matchesNode(term, *node)) {
         continue;
       }

@@ -50,9 +50,13 @@ std::vector<Node*> childrenByZOrder(const Node& node) {
 std::vector<Node*> drawOrder(Node& root, HiddenNodes hidden) {
   std::vector<Node*> order;
   collectDrawOrder(root, hidden, order);
-  std::stable_sort(order.begin(), order.end(), [](const Node* a, const Node* b) {
-    return a->globalZOrder() < b->globalZOrder();
-  });
+  const float rootZ = root.globalZOrder();
+  if (std::any_of(order.begin(), order.end(),
+                  [rootZ](const Node* n) { return n->globalZOrder() != rootZ; })) {
+    std::stable_sort(order.begin(), order.end(), [](const Node* a, const Node* b) {
+      return a->globalZOrder() < b->globalZOrder();
+    });
+  }
   return order;
 }
 

@@ -58,4 +58,13 @@ void DrawWalk::visit(Node& node, const Affine& parentWorld) {
   }
 }
 
+const std::vector<Node*>& DrawOrderCache::of(Node& root) {
+  if (&root != root_ || Node::drawOrderVersion() != version_) {
+    root_ = &root;
+    version_ = Node::drawOrderVersion();
+    order_ = drawOrder(root, HiddenNodes::kInclude);
+  }
+  return order_;
+}
+
 }  // namespace engine

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <stdexcept>
+#include <unordered_map>
 
 #include "engine/director.h"
 #include "engine/draw_walk.h"
@@ -36,33 +37,60 @@ struct Entry {
   std::uint64_t order;  // of addition, for listeners sharing a node
 };
 
+// Listeners by their address, so that adding, finding and removing one costs the same however
+// many there are. `version` moves on with every change, for those who keep what they found.
 template <typename Listener>
-bool isRegistered(const std::vector<Entry<Listener>>& entries, const Listener* listener) {
-  return std::any_of(entries.begin(), entries.end(),
-                     [&](const Entry<Listener>& e) { return e.listener.get() == listener; });
-}
+struct Registry {
+  std::unordered_map<const Listener*, Entry<Listener>> entries;
+  std::uint64_t version = 0;
 
-template <typename Listener>
-void add(std::vector<Entry<Listener>>& entries, std::shared_ptr<Listener> listener, Node& node,
-         std::uint64_t order) {
-  if (!listener) {
-    throw std::invalid_argument("EventDispatcher: null listener");
+  void add(std::shared_ptr<Listener> listener, Node& node, std::uint64_t order) {
+    if (!listener) {
+      throw std::invalid_argument("EventDispatcher: null listener");
+    }
+    std::weak_ptr<Node> weak = node.weak_from_this();
+    if (weak.expired()) {
+      throw std::invalid_argument(
+          "EventDispatcher: a listener's node must be owned by a shared_ptr");
+    }
+    const Listener* key = listener.get();
+    if (!entries.try_emplace(key, Entry<Listener>{std::move(listener), std::move(weak), order})
+             .second) {
+      throw std::invalid_argument("EventDispatcher: listener is already added");
+    }
+    ++version;
   }
-  if (isRegistered(entries, listener.get())) {
-    throw std::invalid_argument("EventDispatcher: listener is already added");
+
+  const Entry<Listener>* find(const Listener* listener) const {
+    const auto it = entries.find(listener);
+    return it == entries.end() ? nullptr : &it->second;
   }
-  std::weak_ptr<Node> weak = node.weak_from_this();
-  if (weak.expired()) {
-    throw std::invalid_argument("EventDispatcher: a listener's node must be owned by a shared_ptr");
+
+  void remove(const Listener* listener) {
+    if (entries.erase(listener) != 0) {
+      ++version;
+    }
   }
-  entries.push_back({std::move(listener), std::move(weak), order});
-}
+
+  template <typename Predicate>
+  void removeIf(Predicate predicate) {
+    if (std::erase_if(entries, [&](const auto& item) { return predicate(item.second); }) != 0) {
+      ++version;
+    }
+  }
+
+  void clear() {
+    entries.clear();
+    ++version;
+  }
+};
 
 // A listener picked for an event, its node kept alive while the handlers run.
 template <typename Listener>
 struct Target {
   std::shared_ptr<Listener> listener;
   std::shared_ptr<Node> node;
+  std::uint64_t order;
 };
 
 }  // namespace
@@ -75,27 +103,34 @@ struct EventDispatcher::Impl {
     Touch touch;
     std::vector<std::shared_ptr<TouchListener>> claimers;
   };
+  // A touch listener of the top scene where a touch meets it: front-most node first, then the
+  // latest added first.
   struct Ranked {
-    Target<TouchListener> target;
+    const TouchListener* listener;
     std::size_t rank;
     std::uint64_t order;
   };
 
-  std::vector<Entry<TouchListener>> touchListeners;
-  std::vector<Entry<KeyboardListener>> keyListeners;
+  Registry<TouchListener> touchListeners;
+  Registry<KeyboardListener> keyListeners;
   std::vector<Input> queue;
   std::vector<Input> batch;
   std::vector<ActiveTouch> touches;  // by slot; free slots keep their buffers
   std::uint64_t nextOrder = 0;
-  DrawWalk walk;
-  std::vector<std::pair<const Node*, std::size_t>> ranks;  // by node, for lookups
+  // The ranked listeners hold while the top scene, its draw order and the listeners stay the
+  // same, so a tap on a scene that keeps its shape only asks the listeners.
+  DrawOrderCache drawOrder;
   std::vector<Ranked> targets;
+  const Node* targetsTop = nullptr;
+  std::uint64_t targetsTreeVersion = 0;
+  std::uint64_t targetsListenersVersion = 0;
+  std::unordered_map<const Node*, std::size_t> ranks;
   std::vector<std::shared_ptr<TouchListener>> followUp;
   std::vector<Target<KeyboardListener>> keyTargets;
 
   void pruneExpired() {
-    std::erase_if(touchListeners, [](const auto& e) { return e.node.expired(); });
-    std::erase_if(keyListeners, [](const auto& e) { return e.node.expired(); });
+    touchListeners.removeIf([](const auto& e) { return e.node.expired(); });
+    keyListeners.removeIf([](const auto& e) { return e.node.expired(); });
   }
 
   ActiveTouch* findTouch(int id) {
@@ -119,44 +154,57 @@ struct EventDispatcher::Impl {
     return touches.emplace_back();
   }
 
-  // Touch listeners of `top`'s tree, front-most node first, then the latest added first, into
-  // `targets`.
-  void findTouchTargets(Node& top) {
-    const std::vector<DrawItem>& order = walk.walk(top, HiddenNodes::kInclude);
-    ranks.clear();
-    for (std::size_t i = 0; i < order.size(); ++i) {
-      ranks.emplace_back(order[i].node, i);
+  const std::vector<Ranked>& touchTargets(Node& top) {
+    if (targetsTop == &top && targetsTreeVersion == Node::drawOrderVersion() &&
+        targetsListenersVersion == touchListeners.version) {
+      return targets;
     }
-    std::sort(ranks.begin(), ranks.end());
+    targetsTop = &top;
+    targetsTreeVersion = Node::drawOrderVersion();
+    targetsListenersVersion = touchListeners.version;
     targets.clear();
-    for (const auto& e : touchListeners) {
-      std::shared_ptr<Node> node = e.node.lock();
-      if (!node) {
-        continue;
+    ranks.clear();
+    const std::vector<Node*>& order = drawOrder.of(top);
+    for (const auto& [key, entry] : touchListeners.entries) {
+      if (const std::shared_ptr<Node> node = entry.node.lock()) {
+        ranks.emplace(node.get(), 0);
       }
-      const auto it = std::lower_bound(ranks.begin(), ranks.end(),
-                                       std::pair<const Node*, std::size_t>{node.get(), 0});
-      if (it != ranks.end() && it->first == node.get()) {
-        targets.push_back({{e.listener, std::move(node)}, it->second, e.order});
+    }
+    if (!ranks.empty()) {
+      for (std::size_t i = 0; i < order.size(); ++i) {
+        if (const auto it = ranks.find(order[i]); it != ranks.end()) {
+          it->second = i + 1;  // 0 stays for nodes outside the top scene
+        }
+      }
+    }
+    for (const auto& [key, entry] : touchListeners.entries) {
+      const std::shared_ptr<Node> node = entry.node.lock();
+      const auto it = node ? ranks.find(node.get()) : ranks.end();
+      if (it != ranks.end() && it->second != 0) {
+        targets.push_back({key, it->second, entry.order});
       }
     }
     std::sort(targets.begin(), targets.end(), [](const Ranked& a, const Ranked& b) {
       return a.rank != b.rank ? a.rank > b.rank : a.order > b.order;
     });
+    return targets;
   }
 
-  // Still added, enabled, and bound to a live node of the top scene.
-  bool hears(const TouchListener& listener, Node* top) const {
-    if (!listener.enabled) {
-      return false;
+  // The ranked listener, unless a handler has removed it since.
+  std::shared_ptr<TouchListener> stillAdded(const Ranked& target) const {
+    const Entry<TouchListener>* entry = touchListeners.find(target.listener);
+    return entry == nullptr ? nullptr : entry->listener;
+  }
+
+  // Still added, enabled, and bound to a live node of the top scene; that node is returned,
+  // kept alive while the handler runs.
+  std::shared_ptr<Node> hearer(const TouchListener& listener, Node* top) const {
+    const Entry<TouchListener>* entry = touchListeners.find(&listener);
+    if (entry == nullptr || !listener.enabled) {
+      return nullptr;
     }
-    const auto it = std::find_if(touchListeners.begin(), touchListeners.end(),
-                                 [&](const auto& e) { return e.listener.get() == &listener; });
-    if (it == touchListeners.end()) {
-      return false;
-    }
-    const std::shared_ptr<Node> node = it->node.lock();
-    return node && node->root() == top;
+    std::shared_ptr<Node> node = entry->node.lock();
+    return node && node->root() == top ? node : nullptr;
   }
 
   void touchBegan(int id, Vec2 location, Node* top) {
@@ -168,24 +216,28 @@ struct EventDispatcher::Impl {
     if (top == nullptr) {
       return;
     }
-    findTouchTargets(*top);
-    for (const Ranked& ranked : targets) {
-      TouchListener& listener = *ranked.target.listener;
+    // Handlers only queue input, so nothing ranks the listeners again while they run.
+    const std::vector<Ranked>& ranked = touchTargets(*top);
+    for (const Ranked& target : ranked) {
       // Earlier handlers of this touch may have removed or disabled it.
-      if (!hears(listener, top) || !listener.onBegan) {
+      const std::shared_ptr<TouchListener> listener = stillAdded(target);
+      if (!listener) {
         continue;
       }
-      if (listener.onBegan(touch)) {
+      const std::shared_ptr<Node> node = hearer(*listener, top);
+      if (!node || !listener->onBegan) {
+        continue;
+      }
+      if (listener->onBegan(touch)) {
         // A handler may have begun another touch and moved the slots.
         if (ActiveTouch* active = findTouch(id)) {
-          active->claimers.push_back(ranked.target.listener);
+          active->claimers.push_back(listener);
         }
-        if (listener.swallowTouches) {
+        if (listener->swallowTouches) {
           break;
         }
       }
     }
-    targets.clear();  // lets go of the nodes
   }
 
   void touchFollowUp(InputKind kind, int id, Vec2 location, Node* top) {
@@ -204,7 +256,8 @@ struct EventDispatcher::Impl {
       active->claimers.clear();
     }
     for (const auto& listener : followUp) {
-      if (!hears(*listener, top)) {
+      const std::shared_ptr<Node> node = hearer(*listener, top);
+      if (!node) {
         continue;
       }
       const auto& handler = kind == InputKind::kTouchMoved   ? listener->onMoved
@@ -221,14 +274,13 @@ struct EventDispatcher::Impl {
     if (top == nullptr) {
       return;
     }
-    findTouchTargets(*top);
-    for (const Ranked& ranked : targets) {
-      TouchListener& listener = *ranked.target.listener;
-      if (hears(listener, top) && listener.onWheel && listener.onWheel(location, notches)) {
+    for (const Ranked& target : touchTargets(*top)) {
+      const std::shared_ptr<TouchListener> listener = stillAdded(target);
+      if (listener && hearer(*listener, top) && listener->onWheel &&
+          listener->onWheel(location, notches)) {
         break;
       }
     }
-    targets.clear();
   }
 
   void key(InputKind kind, int code, Node* top) {
@@ -236,15 +288,18 @@ struct EventDispatcher::Impl {
       return;
     }
     keyTargets.clear();
-    for (const auto& e : keyListeners) {
+    for (const auto& [key, e] : keyListeners.entries) {
       std::shared_ptr<Node> node = e.node.lock();
       if (node && node->root() == top) {
-        keyTargets.push_back({e.listener, std::move(node)});
+        keyTargets.push_back({e.listener, std::move(node), e.order});
       }
     }
+    // In order of addition.
+    std::sort(keyTargets.begin(), keyTargets.end(),
+              [](const auto& a, const auto& b) { return a.order < b.order; });
     // A handler may press a key of its own only through the queue, so the buffer stays put.
     for (const auto& target : keyTargets) {
-      if (!isRegistered(keyListeners, target.listener.get())) {
+      if (keyListeners.find(target.listener.get()) == nullptr) {
         continue;
       }
       const auto& handler =
@@ -261,25 +316,25 @@ EventDispatcher::EventDispatcher() : impl_(std::make_unique<Impl>()) {}
 EventDispatcher::~EventDispatcher() = default;
 
 void EventDispatcher::addTouchListener(std::shared_ptr<TouchListener> listener, Node& node) {
-  add(impl_->touchListeners, std::move(listener), node, impl_->nextOrder++);
+  impl_->touchListeners.add(std::move(listener), node, impl_->nextOrder++);
 }
 
 void EventDispatcher::addKeyboardListener(std::shared_ptr<KeyboardListener> listener, Node& node) {
-  add(impl_->keyListeners, std::move(listener), node, impl_->nextOrder++);
+  impl_->keyListeners.add(std::move(listener), node, impl_->nextOrder++);
 }
 
 void EventDispatcher::removeListener(const TouchListener* listener) {
-  std::erase_if(impl_->touchListeners, [&](const auto& e) { return e.listener.get() == listener; });
+  impl_->touchListeners.remove(listener);
 }
 
 void EventDispatcher::removeListener(const KeyboardListener* listener) {
-  std::erase_if(impl_->keyListeners, [&](const auto& e) { return e.listener.get() == listener; });
+  impl_->keyListeners.remove(listener);
 }
 
 void EventDispatcher::removeListenersFor(const Node& node) {
   const auto boundTo = [&](const auto& e) { return e.node.lock().get() == &node; };
-  std::erase_if(impl_->touchListeners, boundTo);
-  std::erase_if(impl_->keyListeners, boundTo);
+  impl_->touchListeners.removeIf(boundTo);
+  impl_->keyListeners.removeIf(boundTo);
 }
 
 void EventDispatcher::clear() {
@@ -288,6 +343,7 @@ void EventDispatcher::clear() {
   impl_->queue.clear();
   impl_->touches.clear();
   impl_->targets.clear();
+  impl_->targetsTop = nullptr;
 }
 
 void EventDispatcher::queueTouchBegan(int id, Vec2 windowPixel) {
@@ -319,6 +375,9 @@ void EventDispatcher::dispatchQueued(const View& view, Node* topScene) {
   std::vector<Input>& batch = impl_->batch;
   batch.clear();
   batch.swap(impl_->queue);
+  if (batch.empty()) {
+    return;
+  }
   impl_->pruneExpired();
   for (const Input& input : batch) {
     // A handler may disable input; what is left of the batch is dropped.

@@ -19,7 +19,17 @@ std::uint64_t nextArrival() {
 
 constexpr std::string_view kUpdateKey = "\x01update";
 
+const std::string kNone;
+
 }  // namespace
+
+const std::string& Node::picture() const {
+  return kNone;
+}
+
+const std::string& Node::text() const {
+  return kNone;
+}
 
 std::shared_ptr<Node> Node::create() {
   return std::make_shared<Node>();
@@ -28,6 +38,7 @@ std::shared_ptr<Node> Node::create() {
 Node::Node() = default;
 
 Node::~Node() {
+  drawOrderChanged();
   // Children outlive their parent pointer only if someone else holds them.
   for (auto& child : children_) {
     child->parent_ = nullptr;
@@ -68,6 +79,7 @@ void Node::insertChild(NodePtr child, int localZOrder) {
   child->localZ_ = localZOrder;
   child->arrival_ = nextArrival();
   Node* raw = child.get();
+  drawOrderChanged();
   children_.push_back(std::move(child));
   insertInZOrder(raw);
   if (running_) {
@@ -105,6 +117,7 @@ void Node::detachChild(std::size_t index, bool cleanup) {
   // Keep the child alive until it is fully detached; it may be its last owner's only link.
   NodePtr child = children_[index];
   children_.erase(children_.begin() + static_cast<std::ptrdiff_t>(index));
+  drawOrderChanged();
   eraseFromZOrder(child.get());
   if (child->running_) {
     child->setRunningRecursive(false);
@@ -301,9 +314,17 @@ void Node::setLocalZOrder(int z) {
     return;
   }
   localZ_ = z;
+  drawOrderChanged();
   if (parent_ != nullptr) {
     parent_->eraseFromZOrder(this);
     parent_->insertInZOrder(this);
+  }
+}
+
+void Node::setGlobalZOrder(float z) {
+  if (z != globalZ_) {
+    globalZ_ = z;
+    drawOrderChanged();
   }
 }
 

@@ -1,5 +1,6 @@
 #include "engine/scheduler.h"
 
+#include <algorithm>
 #include <stdexcept>
 #include <utility>
 
@@ -19,6 +20,8 @@ struct Scheduler::Timer {
   unsigned fires = 0;
   std::uint64_t armedIn = 0;  // the update it was (re)scheduled during, else 0
   State state = State::Live;  // Finishing while its last call runs
+  bool pending = false;       // in pending_ rather than timers_
+  std::size_t index = 0;      // in its list
 
   void arm(Time newInterval, unsigned newRepeat, Time newDelay) {
     interval = newInterval;
@@ -34,19 +37,17 @@ struct Scheduler::Timer {
 Scheduler::Scheduler() = default;
 Scheduler::~Scheduler() = default;
 
-const Scheduler::Timer* Scheduler::find(const void* target, std::string_view key) const {
-  for (const auto* list : {&timers_, &pending_}) {
-    for (const Timer& t : *list) {
-      if (t.target == target && t.state != Timer::State::Removed && t.key == key) {
-        return &t;
-      }
+Scheduler::Timer* Scheduler::find(const void* target, std::string_view key) const {
+  const auto it = byTarget_.find(target);
+  if (it == byTarget_.end()) {
+    return nullptr;
+  }
+  for (Timer* t : it->second) {
+    if (t->state != Timer::State::Removed && t->key == key) {
+      return t;
     }
   }
   return nullptr;
-}
-
-Scheduler::Timer* Scheduler::find(const void* target, std::string_view key) {
-  return const_cast<Timer*>(std::as_const(*this).find(target, key));
 }
 
 void Scheduler::schedule(const void* target, std::string key, Callback callback, Time interval,
@@ -64,17 +65,23 @@ void Scheduler::schedule(const void* target, std::string key, Callback callback,
     existing->armedIn = updating_ ? updates_ : 0;
     return;
   }
-  Timer timer;
-  timer.target = target;
-  timer.key = std::move(key);
-  timer.callback = std::move(callback);
-  timer.arm(interval, repeat, delay);
-  (updating_ ? pending_ : timers_).push_back(std::move(timer));
+  auto timer = std::make_unique<Timer>();
+  timer->target = target;
+  timer->key = std::move(key);
+  timer->callback = std::move(callback);
+  timer->arm(interval, repeat, delay);
+  TimerList& list = updating_ ? pending_ : timers_;
+  timer->pending = updating_;
+  timer->index = list.size();
+  byTarget_[target].push_back(timer.get());
+  list.push_back(std::move(timer));
 }
 
 void Scheduler::markRemoved(Timer& timer) {
-  timer.state = Timer::State::Removed;
-  dirty_ = true;
+  if (timer.state != Timer::State::Removed) {
+    timer.state = Timer::State::Removed;
+    removed_.push_back(&timer);
+  }
 }
 
 void Scheduler::unschedule(const void* target, std::string_view key) {
@@ -85,11 +92,9 @@ void Scheduler::unschedule(const void* target, std::string_view key) {
 }
 
 void Scheduler::unscheduleAll(const void* target) {
-  for (auto* list : {&timers_, &pending_}) {
-    for (Timer& t : *list) {
-      if (t.target == target && t.state != Timer::State::Removed) {
-        markRemoved(t);
-      }
+  if (const auto it = byTarget_.find(target); it != byTarget_.end()) {
+    for (Timer* t : it->second) {
+      markRemoved(*t);
     }
   }
   settle();
@@ -103,8 +108,8 @@ bool Scheduler::isScheduled(const void* target, std::string_view key) const {
 std::size_t Scheduler::timerCount() const {
   std::size_t count = 0;
   for (const auto* list : {&timers_, &pending_}) {
-    for (const Timer& t : *list) {
-      count += t.state == Timer::State::Live ? 1 : 0;
+    for (const auto& t : *list) {
+      count += t && t->state == Timer::State::Live ? 1 : 0;
     }
   }
   return count;
@@ -112,8 +117,10 @@ std::size_t Scheduler::timerCount() const {
 
 void Scheduler::clear() {
   for (auto* list : {&timers_, &pending_}) {
-    for (Timer& t : *list) {
-      markRemoved(t);
+    for (const auto& t : *list) {
+      if (t) {
+        markRemoved(*t);
+      }
     }
   }
   settle();
@@ -133,9 +140,9 @@ void Scheduler::update(Time dt) {
   updating_ = true;
   ++updates_;
   // New timers wait in pending_, so the list keeps its size and its elements stay put.
-  for (Timer& timer : timers_) {
-    if (timer.state == Timer::State::Live && timer.armedIn != updates_) {
-      advance(timer, dt);
+  for (const auto& timer : timers_) {
+    if (timer && timer->state == Timer::State::Live && timer->armedIn != updates_) {
+      advance(*timer, dt);
     }
   }
 }
@@ -173,30 +180,48 @@ void Scheduler::advance(Timer& t, Time dt) {
   }
 }
 
+void Scheduler::unindex(const Timer& timer) {
+  const auto it = byTarget_.find(timer.target);
+  if (it == byTarget_.end()) {
+    return;
+  }
+  std::erase(it->second, &timer);
+  if (it->second.empty()) {
+    byTarget_.erase(it);
+  }
+}
+
 void Scheduler::settle() {
-  if (updating_) {
+  if (updating_ || (removed_.empty() && pending_.empty())) {
     return;
   }
-  if (!dirty_ && pending_.empty()) {
-    return;
-  }
-  dirty_ = false;
   // Freeing a callback may free a node whose destructor calls back in; the lists are made
   // consistent first and the removed timers die last.
-  std::vector<Timer> removed;
-  for (auto* list : {&timers_, &pending_}) {
-    for (Timer& t : *list) {
-      if (t.state == Timer::State::Removed) {
-        removed.push_back(std::move(t));
-      }
-    }
-    std::erase_if(*list, [](const Timer& t) { return t.state == Timer::State::Removed; });
+  std::vector<Timer*> removed;
+  removed.swap(removed_);
+  TimerList dead;
+  for (Timer* t : removed) {
+    unindex(*t);
+    TimerList& list = t->pending ? pending_ : timers_;
+    dead.push_back(std::move(list[t->index]));
+    freed_ += t->pending ? 0 : 1;
   }
-  for (Timer& t : pending_) {
-    t.armedIn = 0;
-    timers_.push_back(std::move(t));
+  for (auto& t : pending_) {
+    if (t) {
+      t->armedIn = 0;
+      t->pending = false;
+      t->index = timers_.size();
+      timers_.push_back(std::move(t));
+    }
   }
   pending_.clear();
+  if (freed_ * 2 > timers_.size()) {
+    std::erase(timers_, nullptr);
+    freed_ = 0;
+    for (std::size_t i = 0; i < timers_.size(); ++i) {
+      timers_[i]->index = i;
+    }
+  }
 }
 
 Scheduler& scheduler() {

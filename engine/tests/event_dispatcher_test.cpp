@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
 #include <stdexcept>
 #include <string>
@@ -81,6 +82,37 @@ TEST_F(EventDispatcherTest, TouchesAskTheFrontMostNodeFirst) {
   tapAt({5, 5});
   EXPECT_EQ(log, (Log{"raised:began", "front:began", "hidden:began", "middle2:began",
                       "middle:began", "back:began", "scene:began"}));
+}
+
+// Taps between changes: what the first tap found of the scene must not outlive a change.
+TEST_F(EventDispatcherTest, TheOrderOfListenersFollowsEveryChangeOfTheScene) {
+  auto a = Node::create();
+  auto b = Node::create();
+  scene->addChild(a);
+  scene->addChild(b);
+  listen(*a, "a", false);
+  listen(*b, "b", false);
+  auto c = Node::create();
+  const std::vector<std::pair<std::function<void()>, Log>> steps = {
+      {[] {}, {"b:began", "a:began"}},
+      {[&] { a->setLocalZOrder(1); }, {"a:began", "b:began"}},
+      {[&] { b->setGlobalZOrder(2); }, {"b:began", "a:began"}},
+      // Raised above its own child, which stays with the nodes of global z 0.
+      {[&] {
+         b->addChild(c, -1);
+         listen(*c, "c", false);
+       },
+       {"b:began", "a:began", "c:began"}},
+      {[&] { b->removeChild(c.get()); }, {"b:began", "a:began"}},
+      {[&] { a->addChild(c); }, {"b:began", "c:began", "a:began"}},
+      {[&] { b->removeFromParent(); }, {"c:began", "a:began"}},
+  };
+  for (std::size_t i = 0; i < steps.size(); ++i) {
+    steps[i].first();
+    log.clear();
+    tapAt({5, 5});
+    EXPECT_EQ(log, steps[i].second) << "after step " << i;
+  }
 }
 
 TEST_F(EventDispatcherTest, ASwallowingClaimHidesTheTouchFromListenersBehind) {

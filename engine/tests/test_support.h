@@ -28,8 +28,8 @@ class Shown : public Node {
   Shown(std::string picture, std::string text)
       : picture_(std::move(picture)), text_(std::move(text)) {}
   std::string_view kind() const override { return text_.empty() ? "sprite" : "label"; }
-  std::string picture() const override { return picture_; }
-  std::string text() const override { return text_; }
+  const std::string& picture() const override { return picture_; }
+  const std::string& text() const override { return text_; }
 
  private:
   std::string picture_;

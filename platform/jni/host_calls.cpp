@@ -1,5 +1,7 @@
 #include "platform/jni/host_calls.h"
 
+#include <array>
+#include <atomic>
 #include <functional>
 #include <iostream>
 #include <string_view>
@@ -49,6 +51,11 @@ class LocalRef {
   jobject ref_;
 };
 
+std::uint64_t nextSerial() {
+  static std::atomic<std::uint64_t> serial{0};
+  return ++serial;
+}
+
 }  // namespace
 
 std::size_t JniHostCalls::IdHash::operator()(const engine::HostMethodId& id) const {
@@ -56,7 +63,7 @@ std::size_t JniHostCalls::IdHash::operator()(const engine::HostMethodId& id) con
   return hash(id.classPath) ^ (hash(id.name) * 31) ^ (hash(id.signature) * 1009);
 }
 
-JniHostCalls::JniHostCalls(JavaVM* vm) : vm_(vm) {
+JniHostCalls::JniHostCalls(JavaVM* vm) : vm_(vm), serial_(nextSerial()) {
   if (JNIEnv* env = threadEnv(vm_)) {
     const LocalRef object(env, env->FindClass("java/lang/Object"));
     toString_ =
@@ -135,16 +142,33 @@ engine::HostResult JniHostCalls::invoke(JNIEnv* env, const Method& method, const
   if (type == "J") {
     return static_cast<std::int32_t>(env->CallStaticLongMethodA(method.owner, method.id, args));
   }
+  // A method that threw answers null; the caller then finds the exception pending.
   const LocalRef text(env, env->CallStaticObjectMethodA(method.owner, method.id, args));
-  return env->ExceptionCheck() ? std::string() : javaText(env, static_cast<jstring>(text.get()));
+  return javaText(env, static_cast<jstring>(text.get()));
 }
 
 const JniHostCalls::Method* JniHostCalls::find(JNIEnv* env, const engine::HostMethodId& method) {
+  // The game calls a few methods over and over: each thread keeps the last ones it found, so a
+  // repeated call takes neither the lock nor the hash. Found methods stay where they are in the
+  // map for the back end's life.
+  struct Recent {
+    std::uint64_t backend = 0;
+    engine::HostMethodId id;
+    const std::optional<Method>* found = nullptr;
+  };
+  thread_local std::array<Recent, 4> recent;
+  thread_local std::size_t nextRecent = 0;
+  for (const Recent& r : recent) {
+    if (r.backend == serial_ && r.id == method) {
+      return *r.found ? &**r.found : nullptr;
+    }
+  }
   const std::lock_guard lock(mutex_);
   auto it = methods_.find(method);
   if (it == methods_.end()) {
     it = methods_.emplace(method, lookUp(env, method)).first;
   }
+  recent[nextRecent++ % recent.size()] = {serial_, method, &it->second};
   return it->second ? &*it->second : nullptr;
 }
 

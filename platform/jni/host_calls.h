@@ -3,6 +3,7 @@
 #include <jni.h>
 
 #include <cstddef>
+#include <cstdint>
 #include <mutex>
 #include <optional>
 #include <string>
@@ -50,6 +51,8 @@ class JniHostCalls final : public HostBackend {
   std::string takeException(JNIEnv* env);
 
   JavaVM* vm_;
+  // Tells this back end from any other one made later at the same address.
+  std::uint64_t serial_;
   jmethodID toString_ = nullptr;  // java.lang.Object.toString
   std::mutex mutex_;
   std::unordered_map<std::string, jclass> classes_;

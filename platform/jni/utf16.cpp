@@ -1,5 +1,6 @@
 #include "platform/jni/utf16.h"
 
+#include <array>
 #include <cstddef>
 
 namespace platform::jni {
@@ -48,22 +49,24 @@ char32_t decodeUtf8(std::string_view text, std::size_t& pos) {
   return c;
 }
 
-void appendUtf8(std::string& out, char32_t c) {
+// Writes `c` at `out`, at most 4 bytes; returns the end.
+char* writeUtf8(char* out, char32_t c) {
   if (c < 0x80) {
-    out += static_cast<char>(c);
+    *out++ = static_cast<char>(c);
   } else if (c < 0x800) {
-    out += static_cast<char>(0xC0 | (c >> 6));
-    out += static_cast<char>(0x80 | (c & 0x3F));
+    *out++ = static_cast<char>(0xC0 | (c >> 6));
+    *out++ = static_cast<char>(0x80 | (c & 0x3F));
   } else if (c < 0x10000) {
-    out += static_cast<char>(0xE0 | (c >> 12));
-    out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-    out += static_cast<char>(0x80 | (c & 0x3F));
+    *out++ = static_cast<char>(0xE0 | (c >> 12));
+    *out++ = static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+    *out++ = static_cast<char>(0x80 | (c & 0x3F));
   } else {
-    out += static_cast<char>(0xF0 | (c >> 18));
-    out += static_cast<char>(0x80 | ((c >> 12) & 0x3F));
-    out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-    out += static_cast<char>(0x80 | (c & 0x3F));
+    *out++ = static_cast<char>(0xF0 | (c >> 18));
+    *out++ = static_cast<char>(0x80 | ((c >> 12) & 0x3F));
+    *out++ = static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+    *out++ = static_cast<char>(0x80 | (c & 0x3F));
   }
+  return out;
 }
 
 }  // namespace
@@ -84,8 +87,17 @@ std::u16string utf8ToUtf16(std::string_view text) {
 }
 
 std::string utf16ToUtf8(std::u16string_view text) {
-  std::string out;
-  out.reserve(text.size());
+  // A unit becomes at most 3 bytes (a pair, 4 for 2 units). Short texts are written on the
+  // stack and copied once, long ones straight into the string.
+  constexpr std::size_t kShort = 64;
+  std::array<char, kShort * 3> shortOut;
+  std::string longOut;
+  char* const start = text.size() <= kShort ? shortOut.data() : nullptr;
+  if (start == nullptr) {
+    longOut.resize(text.size() * 3);
+  }
+  char* const first = start != nullptr ? start : longOut.data();
+  char* out = first;
   for (std::size_t i = 0; i < text.size(); ++i) {
     char32_t c = text[i];
     if (c >= 0xD800 && c <= 0xDBFF && i + 1 < text.size() && text[i + 1] >= 0xDC00 &&
@@ -94,9 +106,14 @@ std::string utf16ToUtf8(std::u16string_view text) {
     } else if (isSurrogate(c)) {
       c = kReplacement;
     }
-    appendUtf8(out, c);
+    out = writeUtf8(out, c);
   }
-  return out;
+  const auto length = static_cast<std::size_t>(out - first);
+  if (start != nullptr) {
+    return std::string(first, length);
+  }
+  longOut.resize(length);
+  return longOut;
 }
 
 jstring newJavaText(JNIEnv* env, std::string_view text) {
@@ -109,10 +126,18 @@ std::string javaText(JNIEnv* env, jstring text) {
   if (text == nullptr) {
     return {};
   }
-  std::u16string units(static_cast<std::size_t>(env->GetStringLength(text)), u'\0');
-  env->GetStringRegion(text, 0, static_cast<jsize>(units.size()),
-                       reinterpret_cast<jchar*>(units.data()));
-  return utf16ToUtf8(units);
+  // Host answers are short: those that fit are copied onto the stack rather than the heap.
+  constexpr std::size_t kShort = 64;
+  const auto length = static_cast<std::size_t>(env->GetStringLength(text));
+  std::array<char16_t, kShort> shortUnits;
+  std::u16string longUnits;
+  char16_t* units = shortUnits.data();
+  if (length > kShort) {
+    longUnits.resize(length);
+    units = longUnits.data();
+  }
+  env->GetStringRegion(text, 0, static_cast<jsize>(length), reinterpret_cast<jchar*>(units));
+  return utf16ToUtf8({units, length});
 }
 
 }  // namespace platform::jni

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <fstream>
 #include <functional>
 #include <memory>
@@ -248,6 +249,113 @@ TEST_F(FrameRendererTest, DrawsLabelsInTheirColourWithAFallbackFont) {
   }
   EXPECT_GT(reddish, 4);
   EXPECT_EQ(told_.str(), "");
+}
+
+TEST_F(FrameRendererTest, BatchesRunsOfOneTextureAndDropsWhatIsOutOfView) {
+  struct Case {
+    const char* what;
+    std::vector<std::string> pictures;  // placed in a row, in drawing order
+    std::uint64_t drawCalls;
+    std::uint64_t binds;
+  };
+  const Case cases[] = {
+      {"one texture", {"white.png", "white.png", "white.png"}, 1, 1},
+      {"two runs", {"white.png", "white.png", "halves.png", "halves.png"}, 2, 2},
+      {"interleaved", {"white.png", "halves.png", "white.png"}, 3, 3},
+      {"a run broken by a colour layer", {"white.png", "", "white.png"}, 3, 3},
+  };
+  for (const Case& c : cases) {
+    scene_->removeAllChildren();
+    float x = 8;
+    for (const std::string& file : c.pictures) {
+      if (file.empty()) {
+        scene_->addChild(engine::ColorLayer::create({0, 255, 0, 255}, 4, 4));
+      } else {
+        sprite(*scene_, file, {x, 8});
+      }
+      x += 10;
+    }
+    sprite(*scene_, "white.png", {-20, 8});        // wholly left of the view
+    sprite(*scene_, "white.png", {8, kSide + 5});  // wholly above it
+    frame_.draw(engine::Director::instance());
+    const DrawCounters& counted = frame_.renderer().counters();
+    EXPECT_EQ(counted.drawCalls, c.drawCalls) << c.what;
+    EXPECT_EQ(counted.textureBinds, c.binds) << c.what;
+    EXPECT_EQ(counted.quadsDrawn, c.pictures.size()) << c.what;
+    EXPECT_EQ(counted.quadsCulled, 2u) << c.what;
+  }
+}
+
+TEST_F(FrameRendererTest, LetsPicturesGoAfterAPurgeAndOverItsBudget) {
+  constexpr std::size_t kEight = 8 * 8 * 4;
+  auto white = sprite(*scene_, "white.png", {8, 8});
+  frame_.draw(engine::Director::instance());
+  white->setPicture("halves.png");
+  frame_.draw(engine::Director::instance());
+  EXPECT_EQ(frame_.renderer().pictures().bytes(), 2 * kEight) << "kept without a purge";
+
+  engine::textureCache().purge();
+  frame_.draw(engine::Director::instance());
+  EXPECT_EQ(frame_.renderer().pictures().bytes(), kEight) << "the picture no longer drawn goes";
+
+  frame_.renderer().pictures().setBudget(kEight);
+  white->setPicture("white.png");
+  frame_.draw(engine::Director::instance());
+  EXPECT_EQ(frame_.renderer().pictures().bytes(), kEight) << "over the budget, the idle one goes";
+  EXPECT_EQ(at(8, 8), kWhite);
+}
+
+// A battle's opponent is the 1024 x 2400 body mirrored by a negative scale, a third of its size,
+// at a phone's resolution; SDL's software renderer once faulted drawing it at most places.
+TEST(SoftwareRendererTest, DrawsAMirroredBodyAnywhereOnAPhonesScreen) {
+  constexpr int kWidth = 1080;
+  constexpr int kHeight = 1920;
+  engine::TemporaryFolder folder{"render-"};
+  SdlLibraries sdl{0};
+  {
+    SurfacePtr body = makeSurface(1024, 2400);
+    const SDL_Rect left{0, 0, 512, 2400};
+    const SDL_Rect right{512, 0, 512, 2400};
+    SDL_FillRect(body.get(), &left, SDL_MapRGBA(body->format, 255, 0, 0, 255));
+    SDL_FillRect(body.get(), &right, SDL_MapRGBA(body->format, 0, 0, 255, 255));
+    ASSERT_EQ(IMG_SavePNG(body.get(), (folder.path() / "body.png").c_str()), 0);
+  }
+  engine::Director::instance().reset();
+  engine::assets().clear();
+  engine::assets().setAssetDir(folder.path());
+  auto view = std::make_unique<engine::View>("phone", engine::Size{kWidth, kHeight});
+  view->setDesignResolution({kWidth, kHeight}, engine::ResolutionPolicy::kExactFit);
+  engine::Director::instance().setView(std::move(view));
+  auto scene = engine::Scene::create();
+  engine::Director::instance().runWithScene(scene);
+  engine::Director::instance().step();
+  auto body = engine::Sprite::create("body.png");
+  scene->addChild(body);
+  std::ostringstream told;
+  Reports reports{told};
+  OffscreenFrame frame{kWidth, kHeight, reports};
+  for (float scale = 0.30f; scale < 0.37f; scale += 0.01f) {
+    for (float x = -300; x < 1400; x += 170) {
+      for (float y = -500; y < 2400; y += 450) {
+        body->setScale(-scale, scale);
+        body->setPosition(x, y);
+        frame.draw(engine::Director::instance());
+      }
+    }
+  }
+  body->setScale(-0.33f, 0.33f);
+  body->setPosition(540, 960);
+  frame.draw(engine::Director::instance());
+  const auto colourAt = [&](int x, int y) {
+    Uint8 rgb[3] = {};
+    const SDL_Rect pixel{x, kHeight - 1 - y, 1, 1};
+    SDL_RenderReadPixels(frame.renderer().sdlRenderer(), &pixel, SDL_PIXELFORMAT_RGB24, rgb, 3);
+    return Rgb{rgb[0], rgb[1], rgb[2]};
+  };
+  EXPECT_EQ(colourAt(540 - 100, 960), kBlue) << "the picture's right half shows on the left";
+  EXPECT_EQ(colourAt(540 + 100, 960), kRed);
+  engine::Director::instance().reset();
+  engine::assets().clear();
 }
 
 }  // namespace

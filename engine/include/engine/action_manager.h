@@ -53,17 +53,21 @@ class ActionManager {
   struct Entry;
   Entry* entryOf(const Node& target) const;
   void drop(Entry& entry, Slot& slot);
+  void markDirty(Entry& entry);
   // Frees dropped actions and emptied entries unless an update is walking them.
   void settle();
   void compact();
 
-  // In order of first use, so actions step in a stable order.
+  // In order of first use, so actions step in a stable order. A freed entry leaves a null
+  // behind until nulls are half the list, so that removing one costs the same at any size.
   std::vector<std::unique_ptr<Entry>> entries_;
+  std::size_t freedEntries_ = 0;
   std::unordered_map<const Node*, Entry*> byTarget_;
+  // Entries with dropped actions, each once: compaction visits only these.
+  std::vector<Entry*> dirty_;
   std::uint64_t updates_ = 0;
   bool updating_ = false;
   bool holding_ = false;
-  bool dirty_ = false;
 };
 
 // The process's action manager, stepped by the director each frame.

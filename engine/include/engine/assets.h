@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <filesystem>
 #include <map>
 #include <optional>
@@ -82,9 +83,12 @@ class TextureCache {
   bool contains(const std::string& file) const;
   std::size_t size() const { return textures_.size(); }
   void purge();
+  // How many purges there have been, so a renderer can let go of its own textures too.
+  std::uint64_t purges() const { return purges_; }
 
  private:
   std::map<std::string, Texture, std::less<>> textures_;
+  std::uint64_t purges_ = 0;
 };
 
 struct SpriteFrame {

@@ -9,6 +9,7 @@
 #include <string_view>
 #include <vector>
 
+#include "engine/draw_walk.h"
 #include "engine/geometry.h"
 #include "engine/time.h"
 
@@ -145,6 +146,8 @@ class Automation {
   void frame();
 
   Director& director_;
+  // A poll each frame finds its nodes without walking a scene that kept its shape.
+  mutable DrawOrderCache sceneOrder_;
   TouchRoute route_;
   std::function<void()> frameObserver_;
   std::function<bool()> standingWait_;

@@ -29,7 +29,7 @@ class Button : public Node {
   ~Button() override;
 
   std::string_view kind() const override { return "button"; }
-  std::string picture() const override { return normal_; }
+  const std::string& picture() const override { return normal_; }
   const std::string& pressedPicture() const { return pressed_; }
   const std::string& disabledPicture() const { return disabled_; }
   // What a renderer shows now: the disabled picture while dimmed, the pressed one while a

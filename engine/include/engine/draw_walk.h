@@ -36,4 +36,17 @@ class DrawWalk {
   bool layered_ = false;  // some global z-order differs from the root's
 };
 
+// The draw order of a tree, hidden nodes included, walked again only when the tree asked for
+// differs or Node::drawOrderVersion() has moved on: a poll or a tap on a scene that keeps its
+// shape costs nothing per node.
+class DrawOrderCache {
+ public:
+  const std::vector<Node*>& of(Node& root);
+
+ private:
+  Node* root_ = nullptr;
+  std::uint64_t version_ = 0;
+  std::vector<Node*> order_;
+};
+
 }  // namespace engine

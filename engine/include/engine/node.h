@@ -33,9 +33,9 @@ class Node : public std::enable_shared_from_this<Node> {
   virtual std::string_view kind() const { return "node"; }
   // The file the node shows by: the picture of sprites and buttons, the definition of particle
   // systems; else empty.
-  virtual std::string picture() const { return {}; }
+  virtual const std::string& picture() const;
   // Text for labels, else empty.
-  virtual std::string text() const { return {}; }
+  virtual const std::string& text() const;
   // Whether a renderer shows this node's subtree only within some window of its own.
   bool clipsChildren() const { return clipsChildren_; }
 
@@ -61,6 +61,9 @@ class Node : public std::enable_shared_from_this<Node> {
   Node* root();
   // Stops this node's and its subtree's actions and timers.
   void cleanup();
+  // Changes whenever a node anywhere joins or leaves a parent, changes its z-order or is
+  // destroyed: what is known of a tree's draw order holds while this stays the same.
+  static std::uint64_t drawOrderVersion() { return drawOrderVersion_; }
 
   // Called when the node joins or leaves a scene of the director's stack.
   virtual void onEnter();
@@ -119,7 +122,7 @@ class Node : public std::enable_shared_from_this<Node> {
   int localZOrder() const { return localZ_; }
   void setLocalZOrder(int z);
   float globalZOrder() const { return globalZ_; }
-  void setGlobalZOrder(float z) { globalZ_ = z; }
+  void setGlobalZOrder(float z);
   // Increases with every addChild anywhere, so siblings of equal z keep the order of addition.
   std::uint64_t orderOfArrival() const { return arrival_; }
   int tag() const { return tag_; }
@@ -161,6 +164,7 @@ class Node : public std::enable_shared_from_this<Node> {
   // The director enters and exits whole scenes as they join and leave its stack.
   friend class Director;
 
+  static void drawOrderChanged() { ++drawOrderVersion_; }
   void insertChild(NodePtr child, int localZOrder);
   void detachChild(std::size_t index, bool cleanup);
   void insertInZOrder(Node* child);
@@ -194,6 +198,8 @@ class Node : public std::enable_shared_from_this<Node> {
   std::uint64_t arrival_ = 0;
   int tag_ = kNoTag;
   std::string name_;
+
+  static inline std::uint64_t drawOrderVersion_ = 0;
 };
 
 }  // namespace engine

@@ -18,7 +18,7 @@ class ParticleSystem : public Node {
   explicit ParticleSystem(std::string definitionFile);
 
   std::string_view kind() const override { return "particles"; }
-  std::string picture() const override { return definitionFile_; }
+  const std::string& picture() const override { return definitionFile_; }
   const std::string& definitionFile() const { return definitionFile_; }
 
   // Starts emitting unless it already does.

@@ -24,7 +24,7 @@ class ProgressBar : public Node, public HasPercentage {
   explicit ProgressBar(std::shared_ptr<Sprite> sprite);
 
   std::string_view kind() const override { return "progress"; }
-  std::string picture() const override { return sprite_->picture(); }
+  const std::string& picture() const override { return sprite_->picture(); }
   // Swaps the picture (and the bar's size); an unknown picture throws AssetError and leaves the
   // bar as it was.
   void setPicture(const std::string& file);

@@ -2,8 +2,10 @@
 
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <vector>
 
 #include "engine/time.h"
@@ -46,19 +48,25 @@ class Scheduler {
 
  private:
   struct Timer;
-  Timer* find(const void* target, std::string_view key);
-  const Timer* find(const void* target, std::string_view key) const;
+  using TimerList = std::vector<std::unique_ptr<Timer>>;
+  Timer* find(const void* target, std::string_view key) const;
   void advance(Timer& timer, Time dt);
   void markRemoved(Timer& timer);
   // Merges new timers and frees removed ones unless an update is walking the list.
   void settle();
+  void unindex(const Timer& timer);
 
-  std::vector<Timer> timers_;
+  // In order of scheduling; a freed timer leaves a null behind until nulls are half the list,
+  // so that removing one costs the same at any size.
+  TimerList timers_;
+  std::size_t freed_ = 0;
   // Timers scheduled during update(), merged in when it ends.
-  std::vector<Timer> pending_;
+  TimerList pending_;
+  // Each target's timers, removed ones included until they are freed.
+  std::unordered_map<const void*, std::vector<Timer*>> byTarget_;
+  std::vector<Timer*> removed_;
   std::uint64_t updates_ = 0;
   bool updating_ = false;
-  bool dirty_ = false;
 };
 
 // The process's scheduler, stepped by the director each frame.

@@ -40,7 +40,7 @@ class Sprite : public Node, public HasPicture {
   Sprite();
 
   std::string_view kind() const override { return "sprite"; }
-  std::string picture() const override { return picture_; }
+  const std::string& picture() const override { return picture_; }
 
   // Swaps the picture and takes its size. An unknown picture throws AssetError and leaves the
   // sprite as it was.

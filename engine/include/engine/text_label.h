@@ -37,7 +37,7 @@ class TextLabel : public Node {
             TextAlign align);
 
   std::string_view kind() const override { return "label"; }
-  std::string text() const override { return text_; }
+  const std::string& text() const override { return text_; }
   void setText(std::string text);
   // The text as laid out: split at line breaks and, with a fixed width, wrapped.
   const std::vector<std::string>& lines() const { return lines_; }
