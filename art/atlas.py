@@ -20,9 +20,9 @@ INDEX = "atlases.txt"
 PAGE_PREFIX = "atlas_"
 # Modest pages: SDL's software renderer faults on far taller textures, and a page holds only
 # what one screen draws.
-PAGE_SIDE = 2048
+PAGE_SIDE = 1024
 # A picture larger than this on a side keeps its own texture: it would crowd a page for one draw.
-MAX_SIDE = 1024
+MAX_SIDE = 512
 # Apart enough that a linear filter never blends in a neighbour's edge.
 PAD = 2
 

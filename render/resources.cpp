@@ -119,6 +119,15 @@ Pictures::Pictures(SDL_Renderer* renderer, Fonts& fonts, Reports& reports)
       SDL_GetRendererInfo(renderer, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE) == 0;
 }
 
+void Pictures::useAtlases(bool use) {
+  if (use != useAtlases_) {
+    entries_.clear();
+    pages_.clear();
+    bytes_ = 0;
+    useAtlases_ = use;
+  }
+}
+
 Pictures::Held Pictures::upload(SurfacePtr surface, const std::string& file) {
   // In the renderers' own layout, a texture is copied as it is; in a PNG's (RGBA, or RGB without
   // alpha), SDL's software renderer converts every pixel of every draw.
@@ -172,8 +181,9 @@ const std::map<std::string, Pictures::Placement, std::less<>>& Pictures::atlasIn
       numbers = error == std::errc{} && end == fields[i].data() + fields[i].size();
     }
     if (!numbers) {
-      reports_.once(path->string() + ":" + std::to_string(number) +
-                    ": not FILE PAGE LEFT TOP WIDTH HEIGHT; every picture is drawn from its own PNG");
+      reports_.once(
+          path->string() + ":" + std::to_string(number) +
+          ": not FILE PAGE LEFT TOP WIDTH HEIGHT; every picture is drawn from its own PNG");
       index_.clear();
       return index_;
     }

@@ -77,7 +77,8 @@ class Pictures {
   static constexpr std::string_view kAtlasIndex = "atlases.txt";
 
   Pictures(SDL_Renderer* renderer, Fonts& fonts, Reports& reports);
-  void useAtlases(bool use) { useAtlases_ = use; }
+  // Lets go of every picture loaded when it changes.
+  void useAtlases(bool use);
   // The picture, loaded if need be; it stays loaded at least until the next endFrame().
   const Picture& get(const std::string& file);
   // The memory of the loaded pictures' textures, 4 bytes a pixel.
