@@ -1,4 +1,4 @@
-"""Packs built pictures into shared pages, by the screen that draws them (see atlases.txt).
+"""Packs built pictures into shared pages, by the screen that draws them (see pages.txt).
 
 Each page set's pictures are placed on shelves, tallest first (then widest, then by name), left
 to right, PAD transparent pixels apart, on pages PAGE_SIDE wide and at most PAGE_SIDE tall; a page

@@ -301,7 +301,7 @@ def build(catalog, out, work, jobs, untrimmed=None):
     write_if_changed(out / TRIM_TABLE, ("\n".join(table) + "\n").encode())
     # An artist's picture and a picture cut to its ink keep their own PNGs, so an override needs
     # no repacking and the untrimmed folder shares the pages.
-    packing = atlas.build_atlases(out, ART / atlas.INDEX, set(built) - overridden - set(trims),
+    packing = atlas.build_atlases(out, ART / "pages.txt", set(built) - overridden - set(trims),
                                   write_if_changed)
     for error in packing:
         print(error, file=sys.stderr)
