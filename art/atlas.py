@@ -1,7 +1,7 @@
 """Packs built pictures into shared pages, by the screen that draws them (see pages.txt).
 
 Each page set's pictures are placed on shelves, tallest first (then widest, then by name), left
-to right, PAD transparent pixels apart, on pages PAGE_SIDE wide and at most PAGE_SIDE tall; a page
+to right, PAD pixels apart, each with its edge pixels repeated once around it, on pages PAGE_SIDE wide and at most PAGE_SIDE tall; a page
 is as tall as its last shelf. The same pictures always give the same pages, byte for byte: a page
 is composed by rsvg-convert from the pictures' own PNGs at one pixel per pixel.
 
@@ -58,18 +58,20 @@ def pack(sizes):
     order = sorted(range(len(sizes)), key=lambda i: (-sizes[i][2], -sizes[i][1], sizes[i][0]))
     places = [None] * len(sizes)
     pages = []
+    edge = PAD // 2  # each picture's edge is drawn out into the gap around it
     x = y = shelf = 0
     for i in order:
         _, width, height = sizes[i]
-        if x + width > PAGE_SIDE:
-            x, y, shelf = 0, y + shelf + PAD, 0
-        if not pages or y + height > PAGE_SIDE:
+        if x + width + edge > PAGE_SIDE:
+            x, y, shelf = edge, y + shelf + PAD, 0
+        if not pages or y + height + edge > PAGE_SIDE:
             pages.append(None)
-            x = y = shelf = 0
+            x = y = edge
+            shelf = 0
         places[i] = (len(pages) - 1, x, y)
         shelf = max(shelf, height)
         x += width + PAD
-        pages[-1] = (PAGE_SIDE, y + shelf)
+        pages[-1] = (PAGE_SIDE, y + shelf + edge)
     return places, pages
 
 
@@ -77,10 +79,21 @@ def compose(page_png, size, members):
     """Draws `members` [(png path, left, top, width, height)] onto a transparent page."""
     width, height = size
     images = []
-    for path, left, top, w, h in members:
+    for n, (path, left, top, w, h) in enumerate(members):
         data = base64.b64encode(Path(path).read_bytes()).decode()
-        images.append(f'<image x="{left}" y="{top}" width="{w}" height="{h}" '
+        images.append(f'<image id="p{n}" x="{left}" y="{top}" width="{w}" height="{h}" '
                       f'xlink:href="data:image/png;base64,{data}"/>')
+        # Its outermost pixels once more around it, as a texture's clamped edge, so a linear
+        # filter at the picture's edge blends the picture with itself, not with the gap.
+        for dx in (-1, 0, 1):
+            for dy in (-1, 0, 1):
+                if dx or dy:
+                    x = left - 1 if dx < 0 else left + w if dx > 0 else left
+                    y = top - 1 if dy < 0 else top + h if dy > 0 else top
+                    cw, ch = (w if dx == 0 else 1), (h if dy == 0 else 1)
+                    images.append(f'<svg x="{x}" y="{y}" width="{cw}" height="{ch}" '
+                                  f'viewBox="{x} {y} {cw} {ch}"><use xlink:href="#p{n}" '
+                                  f'x="{dx}" y="{dy}"/></svg>')
     svg = (f'<svg xmlns="http://www.w3.org/2000/svg" xmlns:xlink="http://www.w3.org/1999/xlink" '
            f'width="{width}" height="{height}" viewBox="0 0 {width} {height}">'
            + "".join(images) + "</svg>")

@@ -21,7 +21,7 @@ class PackTest(unittest.TestCase):
         rng = random.Random(7)
         self.sizes = [(f"P{i}.png", rng.randint(1, atlas.MAX_SIDE), rng.randint(1, atlas.MAX_SIDE))
                       for i in range(120)]
-        self.sizes += [("Full.png", atlas.PAGE_SIDE, atlas.PAGE_SIDE), ("Dot.png", 1, 1)]
+        self.sizes += [("Full.png", atlas.PAGE_SIDE - 2, atlas.PAGE_SIDE - 2), ("Dot.png", 1, 1)]
 
     def test_places_every_picture_on_a_page_apart_from_the_others(self):
         places, pages = atlas.pack(self.sizes)
@@ -29,7 +29,8 @@ class PackTest(unittest.TestCase):
         self.assertGreater(len(pages), 1)
         for page, left, top, right, bottom in placed:
             width, height = pages[page]
-            self.assertTrue(0 <= left and 0 <= top and right <= width and bottom <= height)
+            # A pixel to spare on every side, for the picture's repeated edge.
+            self.assertTrue(1 <= left and 1 <= top and right < width and bottom < height)
             self.assertLessEqual(height, atlas.PAGE_SIDE)
         for i, a in enumerate(placed):
             for b in placed[i + 1:]:
