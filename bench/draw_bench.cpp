@@ -5,7 +5,8 @@
 // renderer (GL under Xvfb where there is no screen). The renderer's draw should take at most 1.1
 // times the batched one's wall time and 1.25 times its main thread's CPU. Run by hand, not by
 // ctest; the last lines give the renderer's counters on the dress-up screen, a battle's reveal
-// and its celebration at a phone's size.
+// and its celebration at a phone's size (software), and in the window, where pictures come from
+// the atlas pages.
 
 #include <benchmark/benchmark.h>
 
