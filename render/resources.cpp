@@ -202,9 +202,14 @@ std::optional<Picture> Pictures::fromPage(const std::string& file, std::string& 
   auto page = pages_.find(where.page);
   if (page == pages_.end()) {
     SurfacePtr surface;
-    if (const auto path = engine::assets().find(where.page);
-        path && !engine::assets().refusal(where.page)) {
-      surface.reset(IMG_Load(path->c_str()));
+    try {
+      if (const auto path = engine::assets().find(where.page);
+          path && !engine::assets().refusal(where.page)) {
+        surface.reset(IMG_Load(path->c_str()));
+      }
+    } catch (const engine::AssetError& error) {
+      // A page outside the asset folder (absolute, or with "..") is not looked for.
+      reports_.once(error.what());
     }
     if (!surface) {
       reports_.once("atlas page " + where.page +
@@ -218,7 +223,7 @@ std::optional<Picture> Pictures::fromPage(const std::string& file, std::string& 
   int height = 0;
   SDL_QueryTexture(page->second.texture.get(), nullptr, nullptr, &width, &height);
   const SDL_Rect& r = where.rect;
-  if (r.x < 0 || r.y < 0 || r.w <= 0 || r.h <= 0 || r.x + r.w > width || r.y + r.h > height) {
+  if (r.x < 0 || r.y < 0 || r.w <= 0 || r.h <= 0 || r.w > width - r.x || r.h > height - r.y) {
     reports_.once("picture " + file + " lies outside its atlas page " + where.page +
                   "; it is drawn from its own PNG");
     return std::nullopt;

@@ -365,6 +365,7 @@ TEST_F(AtlasTest, DrawsAPictureFromItsOwnPngWhenItsPageCannotServeIt) {
       {"no index", "", ""},
       {"a page that is not there", "red.png gone.png 0 0 8 8\n",
        "atlas page gone.png does not load"},
+      {"a page outside the asset folder", "red.png ../page.png 0 0 8 8\n", "../page.png"},
       {"a place outside the page", "red.png page.png 12 0 8 8\n",
        "red.png lies outside its atlas page"},
       {"a line that is no placement", "red.png page.png 0 0 eight 8\n",
