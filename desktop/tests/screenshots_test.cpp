@@ -66,8 +66,11 @@ bool installed(const std::string& program) {
 
 // The X and display-driver libraries keep allocations until exit that a sanitized build would
 // report as leaks of ours; the window's own memory is checked by the headless runs.
+// Each test searches for a free display from a number of its own shell's: tests started at once
+// would otherwise all try the first free number, and all but one fail to start their server.
 const std::string kVirtualDisplay =
-    "ASAN_OPTIONS=detect_leaks=0 SDL_AUDIODRIVER=dummy xvfb-run -a -s '-screen 0 800x1100x24' ";
+    "ASAN_OPTIONS=detect_leaks=0 SDL_AUDIODRIVER=dummy xvfb-run -a -n $((100 + $$ % 5000)) "
+    "-s '-screen 0 800x1100x24' ";
 
 class EveryScreenTest : public ::testing::TestWithParam<const char*> {};
 
