@@ -81,7 +81,7 @@ def wordmark(w, h):
     parts.append(kit.pill_button((w - rw) / 2, h * 0.78, rw, rh, P.violet))
     parts.append(text(w / 2, h * 0.78 + rh * 0.45, GAME_TAGLINE,
                       kit.fit_text_size(GAME_TAGLINE, rw * 0.8, rh * 0.5), P.white,
-                      font=kit.TEXT_FONT, weight="bold"))
+                      stroke=outline(P.violet), font=kit.TEXT_FONT, weight="bold"))
     return "".join(parts)
 
 

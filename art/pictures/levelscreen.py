@@ -113,7 +113,8 @@ def more_games_button(w, h):
 
 @picture("New_play-game.png")
 def play_game_button(w, h):
-    return round_icon_button(w, h, P.grass, "play")
+    # It opens the choice of game modes mid-play: a play arrow there would read as "done".
+    return round_icon_button(w, h, P.grass, "games")
 
 
 @picture("New_level_btn.png")

@@ -124,7 +124,8 @@ def remove_thumb(w, h):
 
 
 # The item that stands for each category and tool on its main thumbnail.
-DRESS_ICON = {1: 3, 2: 3, 3: 2, 4: 3, 5: 1, 6: 1, 7: 1, 8: 3, 9: 2, 10: 5}
+# Shoes and belts by their most telling item: laced sneakers, a buckled belt.
+DRESS_ICON = {1: 3, 2: 3, 3: 2, 4: 2, 5: 1, 6: 1, 7: 1, 8: 1, 9: 2, 10: 5}
 # Main thumbnails that show their item closer than the item thumbnails do.
 ICON_FRAMES = {9: (940, 580, 320, 420), 10: (84, 60, 760, 900)}
 TOOL_ICON = {1: 6, 2: 2, 3: 3, 4: 2, 5: 3, 6: 5, 7: 2, 8: 3}
@@ -140,7 +141,7 @@ def _main_thumb(w, h, art, frame, selected):
              kit.circle(w / 2, h / 2, r - 9, light(fill, 0.75), stroke=ring, width=5 if selected else 3)]
     cid = f"mt{abs(hash(frame)) % 10000}{int(selected)}"
     parts.append(f'<defs><clipPath id="{cid}"><circle cx="{w / 2}" cy="{h / 2}" r="{r - 11}"/></clipPath></defs>')
-    parts.append(f'<g clip-path="url(#{cid})">' + framed(art, frame, w, h, pad=20) + "</g>")
+    parts.append(f'<g clip-path="url(#{cid})">' + framed(art, frame, w, h, pad=14) + "</g>")
     if selected:
         parts.append(kit.sparkle(w * 0.8, h * 0.2, w * 0.1, P.white) + kit.sparkle(w * 0.2, h * 0.78, w * 0.07, P.white))
     return "".join(parts)
