@@ -118,7 +118,7 @@ def times_up(w, h):
         "The clock has run out.",
         "Submit your look now, or watch",
         "a video for 20 more seconds.",
-    ], body_top=0.3) + kit.icon("video", w / 2, h * 0.56, h * 0.12, P.white, outline(P.sky))
+    ], body_top=0.3)
 
 
 @picture("TimeCompletePopup.png")

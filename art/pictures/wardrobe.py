@@ -198,4 +198,6 @@ GIRL_LOOKS = {1: dict(C1=3, M6=2, M2=2, M1=1, M5=1, M8=2, C10=1, C5=1, C4=3),
 
 @family("MS_Girl_{n}.png", n=(1, 2))
 def main_screen_girl(w, h, n):
-    return framed(compose(look(**GIRL_LOOKS[n]), f"ms{n}", with_shadow=True), (-20, -160, 1064, 2570), w, h)
+    # Drawn at four fifths and standing a little high in the picture, so the faces show below the
+    # title and the feet above the bottom row of buttons.
+    return framed(compose(look(**GIRL_LOOKS[n]), f"ms{n}", with_shadow=True), (-166.5, -661, 1357, 3214), w, h)
