@@ -49,7 +49,8 @@ def profile_board(w, h):
         for y, caption in rows:
             px, py = board_point(VALUE_X, y)
             parts.append(rect(70, py - 21, w - 140, 42, P.white, r=21, opacity=0.75))
-            parts.append(text(92, py + 3, caption, 24, ink, font=kit.TEXT_FONT, anchor="start",
+            # Comfortaa's central baseline sits high: lowered, the caption lines up with its value.
+            parts.append(text(92, py + 7, caption, 24, ink, font=kit.TEXT_FONT, anchor="start",
                               weight="bold"))
             parts.append(rect(px - 55, py - 17, 110, 34, light(fill, 0.2), r=17))
     return "".join(parts)
