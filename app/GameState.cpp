@@ -16,7 +16,7 @@ void resetGameState() {
 #define GAME_STATE_RESET(type, name, start, meaning) name = start;
   GAME_STATE_SCALARS(GAME_STATE_RESET)
 #undef GAME_STATE_RESET
-  std::ranges::fill(LevelValue, 0);
+  std::fill(std::begin(LevelValue), std::end(LevelValue), 0);
   bannerlyRewardListener = nullptr;
   AppActivityPath1 = product::kHostActivityClassPath;
 }

@@ -31,7 +31,8 @@ std::span<const GlobalEntry> globalsTable() {
 
 const GlobalEntry* findGlobal(std::string_view name) {
   const auto table = globalsTable();
-  const auto it = std::ranges::find(table, name, &GlobalEntry::name);
+  const auto it = std::find_if(table.begin(), table.end(),
+                               [&](const GlobalEntry& entry) { return entry.name == name; });
   return it == table.end() ? nullptr : &*it;
 }
 

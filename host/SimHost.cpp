@@ -139,8 +139,13 @@ bool SimHost::setMethodPresent(std::string_view name, bool present) {
 }
 
 void SimHost::deliverReward(RewardEvent event) {
+#ifdef __EMSCRIPTEN__
+  // A page has one thread: a browser's ad SDK calls back on it.
+  kRewardEntryPoints[static_cast<std::size_t>(event)]();
+#else
   std::thread sdkThread(kRewardEntryPoints[static_cast<std::size_t>(event)]);
   sdkThread.join();
+#endif
 }
 
 void SimHost::setGameSound(bool on) {

@@ -7,13 +7,20 @@ PACKAGES=(cmake make g++ pkg-config libsqlite3-dev libgtest-dev libgmock-dev lib
           xvfb xauth xdotool evilwm lame
           python3 librsvg2-bin fonts-cherrybomb fonts-comfortaa fonts-lobster)
 
+# What the web page's build and browser tests add: Debian's emscripten, the tools that fetch and
+# unpack Debian's source packages and make SQLite's single source file, and Debian's chromium.
+WEB_PACKAGES=(emscripten dpkg-dev tcl chromium)
+
 # The JDK the Java host is built and run with, whatever other JDKs the machine has.
 export JAVA_HOME=/usr/lib/jvm/java-17-openjdk-$(dpkg --print-architecture)
 
+# ensure_packages [PACKAGE...]: the PACKAGES list, or the packages named.
 ensure_packages() {
   local missing=()
   local pkg
-  for pkg in "${PACKAGES[@]}"; do
+  local wanted=("${PACKAGES[@]}")
+  [ $# -gt 0 ] && wanted=("$@")
+  for pkg in "${wanted[@]}"; do
     dpkg-query -W -f='${Status}' "$pkg" 2>/dev/null | grep -q "install ok installed" || missing+=("$pkg")
   done
   [ ${#missing[@]} -eq 0 ] && return 0
@@ -39,4 +46,16 @@ build_tree() {
     return 1
   fi
   echo "Built $(basename "$dir")/ (build output in $log)"
+}
+
+# The web page's packages, npm where node came without it, and the browser tests' node modules
+# (playwright-core drives the installed chromium; it downloads no browser).
+ensure_web_tools() {
+  local extra=()
+  command -v npm >/dev/null || extra+=(npm)
+  ensure_packages "${WEB_PACKAGES[@]}" "${extra[@]}"
+  if [ ! -d "$ROOT/web/node_modules/playwright-core" ] ||
+     [ "$ROOT/web/package-lock.json" -nt "$ROOT/web/node_modules/.package-lock.json" ]; then
+    (cd "$ROOT/web" && npm ci --no-audit --no-fund --loglevel=error)
+  fi
 }

@@ -224,7 +224,8 @@ TEST_F(RewardVideoTest, TwoVideosInARowPayTwiceOnTheMainThreadAndLeaveTheCountAt
   EXPECT_EQ(countRewardVideo, 0);
   EXPECT_TRUE(IsAdsPlay);
   EXPECT_FALSE(engine::settings().getBool("IsVideoComplated"));
-  EXPECT_EQ(std::ranges::count(hostCallsMade(), "RewardVideoAD()"), 2);
+  const std::vector<std::string> calls = hostCallsMade();
+  EXPECT_EQ(std::count(calls.begin(), calls.end(), "RewardVideoAD()"), 2);
   EXPECT_EQ(screen->threads, (std::vector<std::thread::id>(2, std::this_thread::get_id())));
 }
 

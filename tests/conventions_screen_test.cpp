@@ -210,7 +210,8 @@ class ConventionsScreenTest : public GameTest {
   }
 
   std::size_t effectsCount(const std::string& file) {
-    return static_cast<std::size_t>(std::ranges::count(audio().effectsPlayed(), file));
+    const std::vector<std::string> played = audio().effectsPlayed();
+    return static_cast<std::size_t>(std::count(played.begin(), played.end(), file));
   }
 
   engine::Automation bot;

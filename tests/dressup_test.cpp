@@ -73,7 +73,8 @@ class DressUpTest : public GameTest {
   }
 
   std::size_t played(const std::string& file) {
-    return static_cast<std::size_t>(std::ranges::count(audio().effectsPlayed(), file));
+    const std::vector<std::string> played = audio().effectsPlayed();
+    return static_cast<std::size_t>(std::count(played.begin(), played.end(), file));
   }
   static int storedInt(const char* key) { return engine::settings().getInt(key); }
 

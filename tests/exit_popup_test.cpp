@@ -181,8 +181,8 @@ TEST_F(ExitPopupTest, YesActsAsTheFingerTouchesAndLeavesOnlyTheLevelScreen) {
   EXPECT_EQ(calls[0], "rectangleBannerHide()");
   EXPECT_EQ(calls[1], "interstitialAd()");
   const auto& audioCalls = audio().calls();
-  EXPECT_TRUE(std::ranges::any_of(
-      audioCalls, [](const auto& call) { return call.operation == "stopAllEffects"; }));
+  EXPECT_TRUE(std::any_of(audioCalls.begin(), audioCalls.end(),
+                          [](const auto& call) { return call.operation == "stopAllEffects"; }));
 }
 
 struct TileCase {

@@ -162,7 +162,7 @@ TEST_F(GameTest, TapSoundPlaysTheEffectOfEachSharedDraw) {
   }
   EXPECT_EQ(audio().effectsPlayed(), expected);
   for (const auto& effect : effects) {
-    EXPECT_NE(std::ranges::find(expected, effect), expected.end()) << effect;
+    EXPECT_NE(std::find(expected.begin(), expected.end(), effect), expected.end()) << effect;
   }
 }
 
@@ -223,7 +223,7 @@ TEST_F(ScreenConventionsTest, WobbleAnimatesOneDrawnCandidateEveryFourSeconds) {
   for (double start : pulseMotion.starts) {
     runs.emplace_back(start, 2);
   }
-  std::ranges::sort(runs);
+  std::sort(runs.begin(), runs.end());
   ASSERT_EQ(runs.size(), expectedDraws.size());
   for (std::size_t i = 0; i < runs.size(); ++i) {
     EXPECT_NEAR(runs[i].first, 4.0 * static_cast<double>(i + 1), 0.02) << "run " << i + 1;

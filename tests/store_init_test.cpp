@@ -107,10 +107,10 @@ TEST_F(StoreInitTest, FreshInstallEndsLaunchWithFirstLaunchValuesAllFlushed) {
     EXPECT_EQ(flushed->get(key), std::optional<StoredValue>(false)) << key;
   }
   for (const char* key : {"DP_PurchaseItem_1_5", "MK_PurchaseItem_10_20", "DP_PurchaseItem_10_5"}) {
-    EXPECT_NE(std::ranges::find(purchases, key), purchases.end()) << key;
+    EXPECT_NE(std::find(purchases.begin(), purchases.end(), key), purchases.end()) << key;
   }
   for (const char* key : {"DP_PurchaseItem_1_4", "MK_PurchaseItem_1_21", "DP_PurchaseItem_11_5"}) {
-    EXPECT_EQ(std::ranges::find(purchases, key), purchases.end()) << key;
+    EXPECT_EQ(std::find(purchases.begin(), purchases.end(), key), purchases.end()) << key;
   }
   for (const auto& key : store().keys()) {
     EXPECT_EQ(flushed->get(key), store().get(key)) << key;

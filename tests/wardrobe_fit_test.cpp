@@ -83,7 +83,6 @@ constexpr int kInk = 128;
 // since layers stand out of it; a cell is about a screen pixel of the dress-mode character.
 struct Cell {
   int i, j;
-  friend bool operator<(Cell a, Cell b) { return a.j != b.j ? a.j < b.j : a.i < b.i; }
 };
 class Grid {
  public:

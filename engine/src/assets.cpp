@@ -50,8 +50,8 @@ std::string sizeText(int width, int height) {
 
 bool hasPngExtension(const fs::path& path) {
   std::string extension = path.extension().string();
-  std::ranges::transform(extension, extension.begin(),
-                         [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+  std::transform(extension.begin(), extension.end(), extension.begin(),
+                 [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
   return extension == ".png";
 }
 
@@ -61,7 +61,7 @@ fs::path relativeAssetPath(const std::string& file) {
   if (path.has_root_path()) {
     throw AssetError("asset name '" + file + "' is absolute; asset names are relative");
   }
-  if (std::ranges::any_of(path, [](const fs::path& part) { return part == ".."; })) {
+  if (std::any_of(path.begin(), path.end(), [](const fs::path& part) { return part == ".."; })) {
     throw AssetError("asset name '" + file + "' leaves the asset folder");
   }
   return path;

@@ -411,6 +411,10 @@ Vec2 Automation::onScreenCentre(const Node& node) const {
   return {box->midX(), box->midY()};
 }
 
+Vec2 Automation::tapPoint(std::string_view selector) const {
+  return director_.activeView().designToWindow(onScreenCentre(requireOne(selector)));
+}
+
 void Automation::tap(std::string_view selector) {
   tap(requireOne(selector));
 }

@@ -753,6 +753,7 @@ void SettingsStore::flush() {
     return;
   try {
     db_->write(batch);
+    ++commits_;
   } catch (const std::exception& error) {
     const std::size_t count = batch.size();
     {

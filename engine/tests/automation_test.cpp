@@ -252,6 +252,16 @@ TEST_F(AutomationTest, TapSendsARealTouchAtTheCentreOfTheOnScreenBox) {
   ASSERT_EQ(touches.size(), 2u);
   EXPECT_NEAR(touches[0].at.x, 615, 1e-3);
   EXPECT_NEAR(touches[0].at.y, 500, 1e-3);
+
+  // The point a front end is told to press is the one a tap presses, and asking steps nothing.
+  const std::uint64_t before = director().frameCount();
+  const Vec2 told = bot.tapPoint(R"("Edge.png")");
+  EXPECT_EQ(director().frameCount(), before);
+  const Vec2 pressed = director().activeView().designToWindow({615, 500});
+  EXPECT_NEAR(told.x, pressed.x, 1e-3);
+  EXPECT_NEAR(told.y, pressed.y, 1e-3);
+  edge->setVisible(false);
+  EXPECT_THROW(bot.tapPoint(R"("Edge.png")"), AutomationError);
 }
 
 TEST_F(AutomationTest, ARouteTakesOneFingerGesturesInWindowPixelsUntilDropped) {

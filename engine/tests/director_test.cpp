@@ -349,7 +349,7 @@ TEST_F(DirectorTest, WhatACallbackStartsLastsItsFullTimeWhoeverStartsIt) {
   const auto start = [&](const std::string& by) {
     Started& run = runs[by];
     run.at = director().now();
-    const auto finish = [this, &run] { run.done.push_back(director().now()); };
+    const auto finish = [&run] { run.done.push_back(director().now()); };
     node->runAction(Sequence::create(Delay::create(0.5f), CallFunc::create(finish)));
     node->scheduleOnce(
         "timer from " + by, [finish](float) { finish(); }, 0.5f);

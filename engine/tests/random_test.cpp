@@ -1,5 +1,7 @@
 #include "engine/random.h"
 
+#include <cstdint>
+#include <limits>
 #include <map>
 #include <stdexcept>
 #include <vector>
@@ -48,12 +50,28 @@ TEST(Random, SeedingMakesTheSequenceRepeat) {
   EXPECT_NE(draws(10), first);
 }
 
-TEST(Random, DrawsComeFromTheSharedEngineThroughTheStandardDistribution) {
+// The draws of a seed are the same in every build, whatever its standard library: the page in
+// a browser replays what playtest played. The numbers are those GCC's distributions give.
+TEST(Random, DrawsAreTheSameInEveryBuildAndComeFromTheSharedEngine) {
+  seedRandom(7);
+  std::vector<int> digits;
+  for (int i = 0; i < 6; ++i) {
+    digits.push_back(randomInt(0, 9));
+  }
+  EXPECT_EQ(digits, (std::vector<int>{0, 2, 7, 3, 4, 9}));
+  EXPECT_EQ(randomInt(-1'000'000, 1'000'000), 446931);
+  EXPECT_EQ(randomInt(-1'000'000, 1'000'000), -88830);
+  EXPECT_EQ(randomInt(-1'000'000, 1'000'000), 955980);
+  EXPECT_FLOAT_EQ(randomReal(-2.0f, 0.5f), -1.22996807f);
+  EXPECT_FLOAT_EQ(randomReal(-2.0f, 0.5f), -0.653760195f);
+  EXPECT_FLOAT_EQ(randomReal(-2.0f, 0.5f), -1.34032297f);
+  EXPECT_EQ(randomEngine()(), 2152296008u);
+  // The whole range of int takes one number of the engine as it is.
   seedRandom(7);
   std::mt19937 reference(7);
-  EXPECT_EQ(randomInt(50, 100), std::uniform_int_distribution<int>(50, 100)(reference));
-  EXPECT_EQ(randomReal(0, 1), std::uniform_real_distribution<float>(0, 1)(reference));
-  EXPECT_EQ(randomEngine()(), reference());
+  EXPECT_EQ(static_cast<std::uint32_t>(
+                randomInt(std::numeric_limits<int>::min(), std::numeric_limits<int>::max())),
+            static_cast<std::uint32_t>(reference()) + 0x80000000u);
 }
 
 TEST(Random, ReversedBoundsAreRejected) {

@@ -288,7 +288,9 @@ TEST(SettingsStoreFlush, PendingWritesAreVisibleAtOnceButReachTheFileOnlyAtFlush
     EXPECT_FALSE(other->get("MainCoin").has_value());
     EXPECT_FALSE(other->get("isMusicOn").has_value());
   }
+  EXPECT_EQ(store->commits(), 0u);
   store->flush();
+  EXPECT_EQ(store->commits(), 1u);
   {
     auto other = SettingsStore::open(file);
     EXPECT_EQ(other->getInt("MainCoin"), 500);
@@ -301,6 +303,7 @@ TEST(SettingsStoreFlush, PendingWritesAreVisibleAtOnceButReachTheFileOnlyAtFlush
   }
   store->flush();
   store->flush();  // Nothing pending: changes nothing.
+  EXPECT_EQ(store->commits(), 2u);
   auto other = SettingsStore::open(file);
   EXPECT_EQ(other->getInt("MainCoin"), 450);
 }
@@ -421,6 +424,7 @@ TEST(SettingsStoreFlush, InMemoryStoreKeepsValuesAndWritesNoFile) {
   EXPECT_FALSE(store->movedAside().has_value());
   store->setInt("MainCoin", 500);
   store->flush();
+  EXPECT_EQ(store->commits(), 0u) << "nothing reached a file";
   EXPECT_EQ(store->getInt("MainCoin"), 500);
   store->setInt("MainCoin", 600);
   EXPECT_EQ(store->getInt("MainCoin"), 600);

@@ -15,8 +15,8 @@ class MainScreenTest : public ScreenTest {
   void open() { show(&MainScreen::createScene); }
 
   long musicStarts() {
-    return std::ranges::count_if(
-        audio().calls(), [](const auto& call) { return call.operation == "playBackgroundMusic"; });
+    return std::count_if(audio().calls().begin(), audio().calls().end(),
+                         [](const auto& call) { return call.operation == "playBackgroundMusic"; });
   }
 
   engine::Node& node(const std::string& picture) const {

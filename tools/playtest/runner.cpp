@@ -15,8 +15,8 @@
 #include "engine/scene.h"
 #include "engine/settings_store.h"
 #include "engine/wall_clock.h"
-#include "host/JvmHost.h"
 #include "host/SimHost.h"
+#include "host_choice.h"
 
 namespace playtest {
 
@@ -123,13 +123,6 @@ const Query* queryOf(const Action& action) {
 constexpr const char* kFixedMethods =
     "host: the JVM host defines its classes at launch, so methods go missing or come back "
     "before it";
-
-std::unique_ptr<simhost::Host> makeHost(const Options& options) {
-  if (options.host == HostKind::kJvm) {
-    return std::make_unique<simhost::JvmHost>(options.hostClassPath);
-  }
-  return std::make_unique<simhost::SimHost>();
-}
 
 }  // namespace
 

@@ -95,6 +95,9 @@ class Automation {
   // asked of a selector that matches nothing.
   std::string property(std::string_view selector, std::string_view name) const;
 
+  // Where a tap on the first match goes, in window pixels; throws as tap() does when no player
+  // could tap it. A front end with input of its own uses it to tap the way a player would.
+  Vec2 tapPoint(std::string_view selector) const;
   // Touch down at the centre of the node's box clipped to the visible window and to the windows
   // of the scroll views it is in, a frame, touch up at the same point, a frame.
   void tap(std::string_view selector);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <atomic>
 #include <cstdint>
 #include <filesystem>
 #include <map>
@@ -57,6 +58,9 @@ class SettingsStore {
 
   // Commits every write since the last flush.
   void flush();
+  // How many flushes have committed writes to the file so far: a front end that must copy the
+  // file elsewhere once it changed (a browser's persistent storage) compares it between frames.
+  std::uint64_t commits() const { return commits_.load(); }
   // Where the file lives; empty for an in-memory store.
   const std::filesystem::path& file() const { return file_; }
   // Where an unreadable file was moved at open, if it was.
@@ -77,6 +81,7 @@ class SettingsStore {
   std::optional<std::filesystem::path> movedAside_;
   std::vector<std::string> setAside_;
   std::unique_ptr<Database> db_;
+  std::atomic<std::uint64_t> commits_{0};
   // values_: what reads see, pending writes included. dirty_: writes not yet flushed.
   std::map<std::string, StoredValue, std::less<>> values_;
   std::map<std::string, StoredValue, std::less<>> dirty_;
