@@ -4,6 +4,8 @@
 #   ./test.sh --sanitize  a second tree with AddressSanitizer and UBSan (build-sanitize/)
 #   ./test.sh --threads   a third tree with ThreadSanitizer (build-threads/), running the tests
 #                         in which SDK callbacks come from threads of their own
+#   ./test.sh --clang     a tree built by Clang instead of GCC (build-clang/), without the
+#                         benchmarks; scripts/lint.sh reads its compile database
 #   ./test.sh --web       the web page (build-web/): the engine's and the game's unit tests under
 #                         node, then the page in headless chromium
 set -euo pipefail
@@ -31,6 +33,9 @@ elif [ "${1:-}" = "--threads" ]; then
   # thread of their own); a JVM cannot run under ThreadSanitizer.
   filter=(-R '^(SdkThreadStress|RewardVideo|TaskQueue|SettingsStoreThreads|SimHost|play)[A-Za-z]*\.'
           -E '^play\.jvm\.')
+elif [ "${1:-}" = "--clang" ]; then
+  dir="$ROOT/build-clang"
+  CC=clang CXX=clang++ build_tree "$dir" -DGAME_BENCHMARKS=OFF
 else
   dir="$ROOT/build"
   build_tree "$dir"

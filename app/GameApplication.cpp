@@ -1,6 +1,7 @@
 #include "app/GameApplication.h"
 
 #include <memory>
+#include <utility>
 
 #include "app/GameState.h"
 #include "app/StoreInit.h"
@@ -8,7 +9,7 @@
 #include "bridge/Bannerly.h"
 #include "bridge/NativeBridge.h"
 #include "platform/host.h"
-#include "screens/front/Acc_LodingScreen.h"
+#include "platform/natives.h"
 
 namespace {
 
@@ -128,8 +129,12 @@ bool GameApplication::applicationDidFinishLaunching() {
   if (isSoundOn) {
     engine::audio().setEffectsVolume(SFXSound);
   }
-  director.runWithScene(Acc_LodingScreen::createScene());
+  director.runWithScene(sceneRoutes().startLoading());
   return true;
+}
+
+GameApplication::GameApplication(SceneRoutes routes) {
+  installSceneRoutes(std::move(routes));
 }
 
 // Work the host handed over before a background or foreground change runs first, so that a
@@ -152,7 +157,8 @@ void GameApplication::applicationWillEnterForeground() {
 }
 
 int GameApplication::isOpenFromList() {
-  if (const auto mode = platform::callHostIntMethod(AppActivityPath1, "isOpenFromList")) {
+  if (const auto mode =
+          platform::callHostIntMethod(AppActivityPath1, hostmethods::isOpenFromList.name)) {
     UnistallSelect = *mode;
   }
   return UnistallSelect;
@@ -169,6 +175,13 @@ void GameApplication::GetBannerHeight(engine::Node* node) {
   node->setAnchorPoint({0.5f, 0.0f});
   const int height = Bannerly::getBannerHeight();
   node->setScaleY(1.0f - static_cast<float>(height) / Device_Resosultion_Height);
+}
+
+void viewScale(engine::Node* node) {
+  GameApplication::GetBannerHeight(node);
+  node->runAction(engine::RepeatForever::create(engine::Sequence::create(
+      engine::Delay::create(1),
+      engine::CallFunc::create([node] { GameApplication::GetBannerHeight(node); }))));
 }
 
 void Java_org_stylegame_app_AppActivity_soundOn(JNIEnv*, jclass) {

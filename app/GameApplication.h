@@ -1,7 +1,6 @@
 #pragma once
 
-#include <org_stylegame_app_AppActivity.h>
-
+#include "app/SceneRoutes.h"
 #include "platform/engine.h"
 
 // The application object the engine drives: launch, background and foreground.
@@ -10,9 +9,12 @@ class GameApplication : public engine::Application {
   // The portrait design every screen is laid out on.
   static constexpr engine::Size designSize{640, 1136};
 
+  // Installs the routes to the screens the layers below open, for the whole process.
+  explicit GameApplication(SceneRoutes routes);
+
   void initSurfaceAttributes() override;
   // Fits the design to the window, initialises the store, analytics and open mode, starts
-  // the music and runs the first screen.
+  // the music and runs the start loading screen.
   bool applicationDidFinishLaunching() override;
   // Stops the frame loop, mutes both channels and flushes the store.
   void applicationDidEnterBackground() override;
@@ -27,13 +29,6 @@ class GameApplication : public engine::Application {
   static void GetBannerHeight(engine::Node* node);
 };
 
-// The host activity (product::kHostActivityClassPath) mutes and unmutes the game through its
-// natives soundOn and soundOff, declared from that class by javac. The host may call them on
-// any thread; the work is handed to the main thread and runs at the next frame. A host in C++
-// calls them by the same names without the JNI arguments, which they do not use.
-inline void Java_org_stylegame_app_AppActivity_soundOn() {
-  Java_org_stylegame_app_AppActivity_soundOn(nullptr, nullptr);
-}
-inline void Java_org_stylegame_app_AppActivity_soundOff() {
-  Java_org_stylegame_app_AppActivity_soundOff(nullptr, nullptr);
-}
+// Squeezes `node` vertically so that the top banner does not cover it: now, and every second
+// until the banner reports a height. `node` keeps the squeeze for its life.
+void viewScale(engine::Node* node);

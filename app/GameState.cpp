@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "app/ProductSettings.h"
+#include "platform/ProductSettings.h"
 
 #define GAME_STATE_DEFINE(type, name, start, meaning) type name = start;
 GAME_STATE_SCALARS(GAME_STATE_DEFINE)

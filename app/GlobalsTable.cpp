@@ -10,7 +10,7 @@ namespace {
 
 std::vector<GlobalEntry> buildTable() {
   std::vector<GlobalEntry> table = {
-#define GAME_STATE_ENTRY(type, name, start, meaning) {#name, &name, meaning},
+#define GAME_STATE_ENTRY(type, name, start, meaning) {#name, &(name), (meaning)},
       GAME_STATE_SCALARS(GAME_STATE_ENTRY)
 #undef GAME_STATE_ENTRY
           {"AppActivityPath1", &AppActivityPath1, "class path of the host activity"},

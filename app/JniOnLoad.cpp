@@ -5,12 +5,11 @@
 
 #include <memory>
 
-#include "app/GameApplication.h"
-#include "app/ProductSettings.h"
-#include "bridge/Bannerly.h"
+#include "platform/ProductSettings.h"
 #include "platform/host.h"
 #include "platform/jni/host_calls.h"
 #include "platform/jni/natives.h"
+#include "platform/natives.h"
 
 namespace {
 

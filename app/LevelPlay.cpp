@@ -3,15 +3,9 @@
 #include <string>
 
 #include "app/GameState.h"
+#include "app/SceneRoutes.h"
+#include "app/StoredKeys.h"
 #include "platform/engine.h"
-
-namespace {
-
-std::string levelPlayKey(int level) {
-  return "LevelPlay" + std::to_string(level);
-}
-
-}  // namespace
 
 void loadLevelValues() {
   for (int level = 1; level <= MaxLevel && level < kLevelValueCount; ++level) {
@@ -27,4 +21,15 @@ void countLevelStart(int level) {
   const std::string key = levelPlayKey(level);
   store.setInt(key, store.getInt(key) + 1);
   LevelValue[level] = store.getInt(key);
+}
+
+void enterPlay(int level) {
+  if (level != 1 && level != 2) {
+    return;
+  }
+  IscomeFromLS = true;
+  isLevelScreenOpn = false;
+  isBattleView = level == 2;
+  engine::Director::instance().replaceStack(isBattleView ? sceneRoutes().battle()
+                                                         : sceneRoutes().singlePlay());
 }

@@ -1,11 +1,11 @@
 #include "app/StoreInit.h"
 
-#include <cstdio>
 #include <utility>
 #include <vector>
 
 #include "app/DecimalText.h"
 #include "app/GameState.h"
+#include "app/StoredKeys.h"
 #include "bridge/NativeBridge.h"
 
 namespace {
@@ -15,17 +15,17 @@ constexpr int kDefaultAdSpacingSeconds = 60;
 // The first-launch audio and ad switches, gate included, in the order they are written.
 std::vector<std::pair<const char*, engine::StoredValue>> firstLaunchSettings() {
   return {
-      {"isGamePlayFirstTime", true},
-      {"isGamePlayFirstTimeStart", true},
-      {"isGameLaunchFirstTime1", true},
-      {"isSpinEnable", true},
-      {"IsRivewDone", false},
-      {"PrvDate", std::int32_t{CurrentDate}},
-      {"SFXSound", 0.7f},
-      {"MusicSound", 0.1f},
-      {"isMusicOn", true},
-      {"isSoundOn", true},
-      {"isAdmobEnable", true},
+      {keys::isGamePlayFirstTime, true},
+      {keys::isGamePlayFirstTimeStart, true},
+      {keys::isGameLaunchFirstTime1, true},
+      {keys::isSpinEnable, true},
+      {keys::IsRivewDone, false},
+      {keys::PrvDate, std::int32_t{CurrentDate}},
+      {keys::SFXSound, 0.7f},
+      {keys::MusicSound, 0.1f},
+      {keys::isMusicOn, true},
+      {keys::isSoundOn, true},
+      {keys::isAdmobEnable, true},
   };
 }
 
@@ -36,7 +36,7 @@ std::vector<std::pair<const char*, engine::StoredValue>> firstLaunchSettings() {
 // touched.
 void writeFirstLaunchSettings() {
   auto& store = engine::settings();
-  const bool done = store.getBool("isGameLaunchFirstTime1");
+  const bool done = store.getBool(keys::isGameLaunchFirstTime1);
   bool wrote = false;
   for (auto& [key, value] : firstLaunchSettings()) {
     if (done && store.get(key).has_value()) {
@@ -56,27 +56,25 @@ void writeFirstLaunchSettings() {
 
 void loadProfile() {
   const auto& store = engine::settings();
-  CountCoin = store.getInt("MainCoin");
-  CurrentLevel = store.getInt("CountLevel");
-  AvatarSelected = store.getInt("Avatar");
-  AvatarTagSelected = store.getInt("AvatarTag");
-  AverageScoreCount = store.getInt("AverageScore");
-  First3TimeMyAvatarWin = store.getInt("MyAvatarWin");
-  SingleCoinEarn1 = store.getInt("SingleCoinEarn");
-  BattleCoinEarn1 = store.getInt("BattleCoinEarn");
-  SingleGamePlay1 = store.getInt("SingleGamePlay");
-  BattleGamePlay1 = store.getInt("BattleGamePlay");
-  countBattleWin = store.getInt("BattleWin");
+  CountCoin = store.getInt(keys::MainCoin);
+  CurrentLevel = store.getInt(keys::CountLevel);
+  AvatarSelected = store.getInt(keys::Avatar);
+  AvatarTagSelected = store.getInt(keys::AvatarTag);
+  AverageScoreCount = store.getInt(keys::AverageScore);
+  First3TimeMyAvatarWin = store.getInt(keys::MyAvatarWin);
+  SingleCoinEarn1 = store.getInt(keys::SingleCoinEarn);
+  BattleCoinEarn1 = store.getInt(keys::BattleCoinEarn);
+  SingleGamePlay1 = store.getInt(keys::SingleGamePlay);
+  BattleGamePlay1 = store.getInt(keys::BattleGamePlay);
+  countBattleWin = store.getInt(keys::BattleWin);
 }
 
-void writeLockedPurchases(const char* keyFormat) {
+void writeLockedPurchases(bool makeup) {
   auto& store = engine::settings();
-  char key[64];
   for (int panel = 1; panel <= 10; ++panel) {
     // Items 1..4 of a panel are free and have no purchase key.
     for (int item = 5; item <= 20; ++item) {
-      std::snprintf(key, sizeof key, keyFormat, panel, item);
-      store.setBool(key, false);
+      store.setBool(purchaseKey(makeup, panel, item), false);
     }
   }
 }
@@ -84,53 +82,54 @@ void writeLockedPurchases(const char* keyFormat) {
 // Runs once per installation: the player profile and the locked items, flushed together.
 void createProfileOrLoad() {
   auto& store = engine::settings();
-  if (store.getBool("isFirstTime")) {
+  if (store.getBool(keys::isFirstTime)) {
     loadProfile();
     return;
   }
-  store.setBool("isFirstTime", true);
-  store.setInt("MainCoin", 500);
-  store.setInt("CountLevel", 0);
-  store.setInt("Avatar", 1);
-  store.setInt("AvatarTag", 1);
-  for (const char* statistic : {"SingleCoinEarn", "BattleCoinEarn", "SingleGamePlay",
-                                "BattleGamePlay", "BattleWin", "MyAvatarWin", "AverageScore"}) {
+  store.setBool(keys::isFirstTime, true);
+  store.setInt(keys::MainCoin, 500);
+  store.setInt(keys::CountLevel, 0);
+  store.setInt(keys::Avatar, 1);
+  store.setInt(keys::AvatarTag, 1);
+  for (const char* statistic :
+       {keys::SingleCoinEarn, keys::BattleCoinEarn, keys::SingleGamePlay, keys::BattleGamePlay,
+        keys::BattleWin, keys::MyAvatarWin, keys::AverageScore}) {
     store.setInt(statistic, 0);
   }
   loadProfile();
-  writeLockedPurchases("DP_PurchaseItem_%d_%d");
-  writeLockedPurchases("MK_PurchaseItem_%d_%d");
+  writeLockedPurchases(false);
+  writeLockedPurchases(true);
   store.flush();
 }
 
 void loadAudioAndAdSettings() {
   const auto& store = engine::settings();
-  isMusicOn = store.getBool("isMusicOn");
-  isSoundOn = store.getBool("isSoundOn");
-  PrvDate = store.getInt("PrvDate");
-  SFXSound = store.getFloat("SFXSound");
-  MusicSound = store.getFloat("MusicSound");
-  isAdmobEnable = store.getBool("isAdmobEnable");
-  nextAdmobSeconds = leadingDecimal(store.getString("nextAdmobSeconds"));
-  nextAdmobTime = leadingDecimal(store.getString("nextAdmobTime"));
+  isMusicOn = store.getBool(keys::isMusicOn);
+  isSoundOn = store.getBool(keys::isSoundOn);
+  PrvDate = store.getInt(keys::PrvDate);
+  SFXSound = store.getFloat(keys::SFXSound);
+  MusicSound = store.getFloat(keys::MusicSound);
+  isAdmobEnable = store.getBool(keys::isAdmobEnable);
+  nextAdmobSeconds = leadingDecimal(store.getString(keys::nextAdmobSeconds));
+  nextAdmobTime = leadingDecimal(store.getString(keys::nextAdmobTime));
 }
 
 // Written with the spacing the global holds now, before the stored spacing is loaded.
 void writeAdCounters() {
   const auto nowSeconds = NativeBridge::getCurrentTime() / 1000;
   const auto counter = static_cast<int>(nowSeconds - SECOND_AFTER_AD);
-  NativeBridge::SetKeystashInt("AdCounter", counter);
-  NativeBridge::SetKeystashInt("OpenAdCounter", counter);
+  NativeBridge::SetKeystashInt(keys::AdCounter, counter);
+  NativeBridge::SetKeystashInt(keys::OpenAdCounter, counter);
 }
 
 void loadAdSpacing() {
-  const int stored = engine::settings().getInt("SECOND_AFTER_AD");
+  const int stored = engine::settings().getInt(keys::SECOND_AFTER_AD);
   if (stored >= 1) {
     SECOND_AFTER_AD = stored;
     return;
   }
   SECOND_AFTER_AD = kDefaultAdSpacingSeconds;
-  NativeBridge::SetKeystashInt("SECOND_AFTER_AD", SECOND_AFTER_AD);
+  NativeBridge::SetKeystashInt(keys::SECOND_AFTER_AD, SECOND_AFTER_AD);
 }
 
 void checkAdTimer() {
@@ -141,7 +140,7 @@ void checkAdTimer() {
   if (NativeBridge::getCurrentTime() >= nextAdmobTime) {
     NativeBridge::stopSpinTimer();
     isAdmobEnable = true;
-    NativeBridge::SetKeystashBool("isAdmobEnable", true);
+    NativeBridge::SetKeystashBool(keys::isAdmobEnable, true);
   }
 }
 
@@ -149,11 +148,11 @@ void checkAdTimer() {
 
 void initialiseStore() {
   CurrentDate = NativeBridge::getDate();
-  NativeBridge::SetKeystashFloat("AdScale", 1.0f);
-  NativeBridge::SetKeystashBool("IsVideoComplated", false);
+  NativeBridge::SetKeystashFloat(keys::AdScale, 1.0f);
+  NativeBridge::SetKeystashBool(keys::IsVideoComplated, false);
   writeFirstLaunchSettings();
   createProfileOrLoad();
-  engine::settings().setInt("GameStartNewDay", 0);
+  engine::settings().setInt(keys::GameStartNewDay, 0);
   loadAudioAndAdSettings();
   writeAdCounters();
   loadAdSpacing();

@@ -19,6 +19,7 @@
 #include "app/GameApplication.h"
 #include "app/GameState.h"
 #include "gameplay/DressUpText.h"
+#include "gameplay/GameScenes.h"
 #include "gameplay/MakeUpDressUp.h"
 #include "platform/engine.h"
 #include "render/frame_renderer.h"
@@ -47,7 +48,7 @@ class LaunchedGame {
     engine::assets().setAssetDir(assetDir);
     engine::assets().loadCatalog(assetDir / "catalog.txt");
     resetGameState();
-    app_ = std::make_unique<GameApplication>();
+    app_ = std::make_unique<GameApplication>(gameSceneRoutes());
     app_->applicationDidFinishLaunching();
   }
   ~LaunchedGame() { engine::Director::instance().reset(); }
@@ -73,19 +74,21 @@ class LaunchedGame {
 };
 
 // Every dress category but the first (a two-piece outfit) and every makeup tool.
-inline void dressEveryLayer(MakeUpDressUp& screen) {
+inline void dressEveryLayer(const MakeUpDressUp::View& screen) {
   for (int c = 2; c <= MakeUpDressUp::kDressCategories; ++c) {
     const auto i = static_cast<std::size_t>(c);
-    screen.dressLayer[i]->setPicture(printfText("DP_UseItmes_%d_%d.png", c, 3));
-    screen.dressLayer[i]->setVisible(true);
-    screen.dressUsed[i] = screen.dressApplied[i] = true;
+    screen.character().dressLayer[i]->setPicture(printfText("DP_UseItmes_%d_%d.png", c, 3));
+    screen.character().dressLayer[i]->setVisible(true);
+    screen.setDressUsed(c, true);
+    screen.setDressApplied(c, true);
   }
-  screen.dressLayer[1]->setVisible(false);
+  screen.character().dressLayer[1]->setVisible(false);
   for (int t = 1; t <= MakeUpDressUp::kTools; ++t) {
     const auto i = static_cast<std::size_t>(t);
-    screen.makeupLayer[i]->setPicture(printfText("MP_UseItmes_%d_%d.png", t, 5));
-    screen.makeupLayer[i]->setVisible(true);
-    screen.toolUsed[i] = screen.toolApplied[i] = true;
+    screen.character().makeupLayer[i]->setPicture(printfText("MP_UseItmes_%d_%d.png", t, 5));
+    screen.character().makeupLayer[i]->setVisible(true);
+    screen.setToolUsed(t, true);
+    screen.setToolApplied(t, true);
   }
 }
 

@@ -21,7 +21,7 @@ namespace {
 
 // From the opponent's entrance: 2.5 s to the first comparison, 3 × 6.7 s of comparisons, 4.5 s
 // of finale and 2.7 s to the Next button and the celebration.
-constexpr std::uint64_t kRevealFrames = 60 * 30;
+constexpr std::uint64_t kRevealFrames = std::uint64_t{60} * 30;
 constexpr int kSamples = 12;  // every 2.5 s of those
 
 using dressup_bench::stepFor;
@@ -33,15 +33,17 @@ class Reveal {
 
   void restart() {
     screen_ = game_.openDressUp(true);
-    dressup_bench::dressEveryLayer(*screen_);
-    screen_->opponentDoneBadge->setScale(1);
-    screen_->isBattleSubmitPressed = true;
-    screen_->viewComplete();
+    dressup_bench::dressEveryLayer(view());
+    view().clock().opponentDoneBadge->setScale(1);
+    view().setBattleSubmitPressed(true);
+    view().viewComplete();
   }
 
   std::size_t nodeCount() const { return dressup_bench::LaunchedGame::nodeCount(); }
 
  private:
+  MakeUpDressUp::View view() const { return MakeUpDressUp::View(*screen_); }
+
   dressup_bench::LaunchedGame game_;
   std::shared_ptr<MakeUpDressUp> screen_;
 };

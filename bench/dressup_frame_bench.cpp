@@ -25,27 +25,29 @@ class BusyPlay {
  public:
   BusyPlay() {
     screen_ = game_.openDressUp(false);
-    dressup_bench::dressEveryLayer(*screen_);
-    screen_->selectedDressItem[1] = 2;
-    screen_->SubPanelcome();
+    dressup_bench::dressEveryLayer(view());
+    view().setSelectedDressItem(1, 2);
+    view().SubPanelcome();
     dressup_bench::stepFor(1.1);
-    screen_->MoreCoinPopupOpn();
+    view().MoreCoinPopupOpn();
     dressup_bench::stepFor(1.1);
-    for (auto* effect :
-         {&screen_->toolCompltPart, &screen_->mkToolCompltPart, &screen_->toolCompleteParticle,
-          &screen_->fallingStar, &screen_->charDressParticle}) {
+    for (auto* effect : {&view().character().toolCompltPart, &view().character().mkToolCompltPart,
+                         &view().character().toolCompleteParticle, &view().character().fallingStar,
+                         &view().character().charDressParticle}) {
       (*effect)->resetSystem();
     }
     startGrant();
   }
 
   void startGrant() {
-    screen_->background->stopAllActions();
+    view().controls().background->stopAllActions();
     isRewardVideoCall = true;
-    screen_->AddMoreCoin(100);
+    view().AddMoreCoin(100);
   }
 
  private:
+  MakeUpDressUp::View view() const { return MakeUpDressUp::View(*screen_); }
+
   dressup_bench::LaunchedGame game_;
   std::shared_ptr<MakeUpDressUp> screen_;
 };

@@ -25,6 +25,7 @@
 #include <utility>
 #include <vector>
 
+#include "app/StoredKeys.h"
 #include "engine/settings_store.h"
 #include "engine/temporary_folder.h"
 
@@ -45,56 +46,53 @@ fs::path benchRoot() {
 // 400 keys shaped like the game's: 320 unlock flags, level counters, the profile.
 ValueMap gameKeys() {
   ValueMap values;
-  char name[64];
-  for (const char* prefix : {"DP", "MK"}) {
+  for (const bool makeup : {false, true}) {
     for (int panel = 1; panel <= 10; ++panel) {
       for (int item = 5; item <= 20; ++item) {
-        std::snprintf(name, sizeof name, "%s_PurchaseItem_%d_%d", prefix, panel, item);
-        values.emplace(name, item % 3 == 0);
+        values.emplace(purchaseKey(makeup, panel, item), item % 3 == 0);
       }
     }
   }
   const std::pair<const char*, StoredValue> profile[] = {
-      {"isGameLaunchFirstTime1", true},
-      {"isGamePlayFirstTime", true},
-      {"isGamePlayFirstTimeStart", true},
-      {"isSpinEnable", true},
-      {"IsRivewDone", false},
-      {"PrvDate", std::int32_t{23122024}},
-      {"SFXSound", 0.7f},
-      {"MusicSound", 0.1f},
-      {"isMusicOn", true},
-      {"isSoundOn", true},
-      {"isAdmobEnable", true},
-      {"isFirstTime", true},
-      {"MainCoin", std::int32_t{500}},
-      {"CountLevel", std::int32_t{3}},
-      {"Avatar", std::int32_t{1}},
-      {"AvatarTag", std::int32_t{1}},
-      {"SingleCoinEarn", std::int32_t{120}},
-      {"BattleCoinEarn", std::int32_t{80}},
-      {"SingleGamePlay", std::int32_t{12}},
-      {"BattleGamePlay", std::int32_t{9}},
-      {"BattleWin", std::int32_t{4}},
-      {"MyAvatarWin", std::int32_t{3}},
-      {"AverageScore", std::int32_t{8450}},
-      {"GameStartNewDay", std::int32_t{0}},
-      {"AdScale", 1.0f},
-      {"IsVideoComplated", false},
-      {"nextAdmobSeconds", std::string("0")},
-      {"nextAdmobTime", std::string("1734950000000")},
-      {"AdCounter", std::int32_t{1734949940}},
-      {"OpenAdCounter", std::int32_t{1734949940}},
-      {"SECOND_AFTER_AD", std::int32_t{60}},
-      {"FirstTimeRateUs", true},
-      {"isLevelIncrease", false},
-      {"IsBettleWin", true},
+      {keys::isGameLaunchFirstTime1, true},
+      {keys::isGamePlayFirstTime, true},
+      {keys::isGamePlayFirstTimeStart, true},
+      {keys::isSpinEnable, true},
+      {keys::IsRivewDone, false},
+      {keys::PrvDate, std::int32_t{23122024}},
+      {keys::SFXSound, 0.7f},
+      {keys::MusicSound, 0.1f},
+      {keys::isMusicOn, true},
+      {keys::isSoundOn, true},
+      {keys::isAdmobEnable, true},
+      {keys::isFirstTime, true},
+      {keys::MainCoin, std::int32_t{500}},
+      {keys::CountLevel, std::int32_t{3}},
+      {keys::Avatar, std::int32_t{1}},
+      {keys::AvatarTag, std::int32_t{1}},
+      {keys::SingleCoinEarn, std::int32_t{120}},
+      {keys::BattleCoinEarn, std::int32_t{80}},
+      {keys::SingleGamePlay, std::int32_t{12}},
+      {keys::BattleGamePlay, std::int32_t{9}},
+      {keys::BattleWin, std::int32_t{4}},
+      {keys::MyAvatarWin, std::int32_t{3}},
+      {keys::AverageScore, std::int32_t{8450}},
+      {keys::GameStartNewDay, std::int32_t{0}},
+      {keys::AdScale, 1.0f},
+      {keys::IsVideoComplated, false},
+      {keys::nextAdmobSeconds, std::string("0")},
+      {keys::nextAdmobTime, std::string("1734950000000")},
+      {keys::AdCounter, std::int32_t{1734949940}},
+      {keys::OpenAdCounter, std::int32_t{1734949940}},
+      {keys::SECOND_AFTER_AD, std::int32_t{60}},
+      {keys::FirstTimeRateUs, true},
+      {keys::isLevelIncrease, false},
+      {keys::IsBettleWin, true},
   };
   for (const auto& [key, value] : profile)
     values.emplace(key, value);
   for (int level = 1; values.size() < 400; ++level) {
-    std::snprintf(name, sizeof name, "LevelPlay%d", level);
-    values.emplace(name, std::int32_t{level % 7});
+    values.emplace(levelPlayKey(level), std::int32_t{level % 7});
   }
   return values;
 }
@@ -174,7 +172,7 @@ void BM_StoreFlushOneChangedKey(benchmark::State& state) {
   auto store = filledStore(file);
   std::int32_t coin = 500;
   for (auto _ : state) {
-    store->setInt("MainCoin", ++coin);
+    store->setInt(keys::MainCoin, ++coin);
     store->flush();
   }
   state.counters["keys"] = static_cast<double>(store->keys().size());
@@ -190,7 +188,7 @@ void BM_ReplaceFileBaseline(benchmark::State& state) {
   std::int32_t coin = 500;
   std::size_t bytes = 0;
   for (auto _ : state) {
-    values["MainCoin"] = ++coin;
+    values[keys::MainCoin] = ++coin;
     const std::string data = serialize(values);
     replaceFile(dir.path(), temp, target, data);
     bytes = data.size();

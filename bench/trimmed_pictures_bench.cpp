@@ -41,9 +41,10 @@ double drawnTextureMiB() {
 void firstFrame(benchmark::State& state, const char* assetDir) {
   dressup_bench::LaunchedGame game(assetDir, kWindow);
   const auto screen = game.openDressUp(false);
-  dressup_bench::dressEveryLayer(*screen);
-  screen->selectedDressItem[1] = 2;
-  screen->SubPanelcome();
+  const MakeUpDressUp::View view(*screen);
+  dressup_bench::dressEveryLayer(view);
+  view.setSelectedDressItem(1, 2);
+  view.SubPanelcome();
   dressup_bench::stepFor(1.1);
   std::ostringstream told;
   render::Reports reports(told);

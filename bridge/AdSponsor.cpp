@@ -5,28 +5,28 @@
 
 namespace {
 
-void callHostActivity(const char* name) {
-  platform::callHostMethod(AppActivityPath1, name, "()V");
+void callHostActivity(const HostMethod& method, const std::vector<engine::HostArg>& args = {}) {
+  platform::callHostMethod(AppActivityPath1, method, args);
 }
 
 }  // namespace
 
 void AdSponsor::RateGame() {
-  callHostActivity("Review_Popup");
+  callHostActivity(hostmethods::Review_Popup);
 }
 
 void AdSponsor::shareGame() {
-  callHostActivity("shareLink");
+  callHostActivity(hostmethods::shareLink);
 }
 
 void AdSponsor::AppOpenMethod() {
-  callHostActivity("AppOpenMethod");
+  callHostActivity(hostmethods::AppOpenMethod);
 }
 
 void AdSponsor::setFirebaseEvent(const std::string& name) {
-  platform::callHostMethod(AppActivityPath1, "firebaseEvent", "(Ljava/lang/String;)V", {name});
+  callHostActivity(hostmethods::firebaseEvent, {name});
 }
 
 void AdSponsor::showVideoSponsorAds() {
-  callHostActivity("showVideoSponsorAdsMethod");
+  callHostActivity(hostmethods::showVideoSponsorAdsMethod);
 }

@@ -8,25 +8,23 @@
 #include <vector>
 
 #include "app/DecimalText.h"
-#include "app/GameApplication.h"
 #include "app/GameState.h"
-#include "app/ProductSettings.h"
 #include "platform/host.h"
+#include "platform/natives.h"
 
 namespace {
 
-void callAdBridge(const char* name, const char* signature = "()V",
-                  const std::vector<engine::HostArg>& args = {}) {
-  platform::callHostMethod(product::kAdBridgeClassPath, name, signature, args);
+void callAdBridge(const HostMethod& method, const std::vector<engine::HostArg>& args = {}) {
+  platform::callHostMethod(method.classPath(), method, args);
 }
 
-std::string askAdBridge(const char* name) {
-  return platform::callHostTextMethod(product::kAdBridgeClassPath, name);
+std::string askAdBridge(const HostMethod& method) {
+  return platform::callHostTextMethod(method.classPath(), method.name);
 }
 
 // Loaded-state answers: exactly "YES" means loaded.
-bool answersYes(const char* name) {
-  return askAdBridge(name) == "YES";
+bool answersYes(const HostMethod& method) {
+  return askAdBridge(method) == "YES";
 }
 
 std::int32_t truncated(float value) {
@@ -52,49 +50,49 @@ BannerlyRewardListener::~BannerlyRewardListener() {
 }
 
 bool Bannerly::isIconADLoaded() {
-  return answersYes("isIconLoaded");
+  return answersYes(hostmethods::isIconLoaded);
 }
 
 bool Bannerly::isInterstitalADLoaded() {
-  return answersYes("isLoadinterstitialAd");
+  return answersYes(hostmethods::isLoadinterstitialAd);
 }
 
 void Bannerly::ShowOverlayAD() {
-  callAdBridge("ShowAlertAD");
+  callAdBridge(hostmethods::ShowAlertAD);
 }
 
 void Bannerly::showInterstitialAds() {
-  callAdBridge("interstitialAd");
+  callAdBridge(hostmethods::interstitialAd);
 }
 
 void Bannerly::showRewardAds() {
-  callAdBridge("RewardVideoAD");
+  callAdBridge(hostmethods::RewardVideoAD);
 }
 
 void Bannerly::showMoreApps() {
-  callAdBridge("moreApps");
+  callAdBridge(hostmethods::moreApps);
 }
 
 void Bannerly::showBannerAdsTop() {
-  callAdBridge("bannerAdTop");
+  callAdBridge(hostmethods::bannerAdTop);
 }
 
 void Bannerly::hideBannerAds() {
-  callAdBridge("hideBanner");
+  callAdBridge(hostmethods::hideBanner);
 }
 
 int Bannerly::getBannerHeight() {
   // A number past the int range reads as no number, like one past the int64 range.
-  const std::int64_t height = leadingDecimal(askAdBridge("bannerHeight"));
+  const std::int64_t height = leadingDecimal(askAdBridge(hostmethods::bannerHeight));
   return height <= std::numeric_limits<int>::max() ? static_cast<int>(height) : 0;
 }
 
 void Bannerly::showRectangleBanner(int position) {
-  callAdBridge("showRectangleBanner", "(I)V", {position});
+  callAdBridge(hostmethods::showRectangleBanner, {position});
 }
 
 void Bannerly::hideRectangleBanner() {
-  callAdBridge("rectangleBannerHide");
+  callAdBridge(hostmethods::rectangleBannerHide);
 }
 
 void Bannerly::showIconAd(float x, float y, float w, float h) {
@@ -106,9 +104,8 @@ void Bannerly::showIconAd(float x, float y, float w, float h) {
   placeholder->setContentSize({w, h});
   placeholder->setPosition(x, y);
   const engine::Rect r = engine::Director::instance().nodeToWindowRect(*placeholder);
-  callAdBridge("showIconAd", "(IIII)V",
-               {truncated(r.origin.x), truncated(r.origin.y), truncated(r.size.width),
-                truncated(r.size.height)});
+  callAdBridge(hostmethods::showIconAd, {truncated(r.origin.x), truncated(r.origin.y),
+                                         truncated(r.size.width), truncated(r.size.height)});
 }
 
 void Bannerly::hideIconAd() {
@@ -121,13 +118,6 @@ void Bannerly::setBannerlyRewardListener(BannerlyRewardListener* listener) {
 
 void Bannerly::removeBannerlyRewardListener() {
   bannerlyRewardListener = nullptr;
-}
-
-void viewScale(engine::Node* node) {
-  GameApplication::GetBannerHeight(node);
-  node->runAction(engine::RepeatForever::create(engine::Sequence::create(
-      engine::Delay::create(1),
-      engine::CallFunc::create([node] { GameApplication::GetBannerHeight(node); }))));
 }
 
 void Java_org_stylegame_ads_RewardVideo_BannerlyOnRewardADLoaded(JNIEnv*, jclass) {

@@ -1,7 +1,5 @@
 #pragma once
 
-#include <org_stylegame_ads_RewardVideo.h>
-
 #include "platform/engine.h"
 
 // Hears the reward-video events of the ad SDK, always on the main thread. A listener that is
@@ -39,21 +37,3 @@ class Bannerly {
   static void setBannerlyRewardListener(BannerlyRewardListener* listener);
   static void removeBannerlyRewardListener();
 };
-
-// Squeezes `node` vertically so that the top banner does not cover it: now, and every second
-// until the banner reports a height. `node` keeps the squeeze for its life.
-void viewScale(engine::Node* node);
-
-// The ad SDK's reward-video class (product::kAdRewardClassPath) calls its three native
-// methods, declared from that class by javac, on a thread of its own. Each hands its work to
-// the main thread, where the events are delivered in the order they arrived. A host in C++
-// calls them by the same names without the JNI arguments, which they do not use.
-inline void Java_org_stylegame_ads_RewardVideo_BannerlyOnRewardADLoaded() {
-  Java_org_stylegame_ads_RewardVideo_BannerlyOnRewardADLoaded(nullptr, nullptr);
-}
-inline void Java_org_stylegame_ads_RewardVideo_BannerlyOnRewardAdFailedToLoad() {
-  Java_org_stylegame_ads_RewardVideo_BannerlyOnRewardAdFailedToLoad(nullptr, nullptr);
-}
-inline void Java_org_stylegame_ads_RewardVideo_BannerlyOnUserEarnedReward() {
-  Java_org_stylegame_ads_RewardVideo_BannerlyOnUserEarnedReward(nullptr, nullptr);
-}

@@ -3,6 +3,7 @@
 #include <memory>
 
 #include "app/GameState.h"
+#include "app/StoredKeys.h"
 #include "platform/host.h"
 
 NativeBridge* NativeBridge::getInstance() {
@@ -11,11 +12,11 @@ NativeBridge* NativeBridge::getInstance() {
 }
 
 void NativeBridge::ExitGame() {
-  platform::callHostMethod(AppActivityPath1, "AlertDialougeBox", "(I)V", {0});
+  platform::callHostMethod(AppActivityPath1, hostmethods::AlertDialougeBox, {0});
 }
 
 void NativeBridge::openShareGameLink(const std::string& text) {
-  platform::callHostMethod(AppActivityPath1, "ShareGameLink", "(Ljava/lang/String;)V", {text});
+  platform::callHostMethod(AppActivityPath1, hostmethods::ShareGameLink, {text});
 }
 
 void NativeBridge::SetKeystashInt(const std::string& key, int value) {
@@ -58,8 +59,8 @@ void NativeBridge::stopSpinTimer() {
   isAdmobTimerStart = false;
   nextAdmobSeconds = 0;
   nextAdmobTime = 0;
-  engine::settings().setString("nextAdmobSeconds", "0");
+  engine::settings().setString(keys::nextAdmobSeconds, "0");
   engine::settings().flush();
-  engine::settings().setString("nextAdmobTime", "0");
+  engine::settings().setString(keys::nextAdmobTime, "0");
   engine::settings().flush();
 }

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "desktop/text_box.h"
+#include "platform/HostMethods.h"
 
 namespace desktop {
 
@@ -40,16 +41,16 @@ HostOverlays::HostOverlays(simhost::Host& host, AdOffers offers, Answering answe
 
 std::string HostOverlays::toastText(std::string_view call) {
   const std::string_view method = methodOf(call);
-  if (method == "shareLink" || method == "ShareGameLink") {
+  if (method == hostmethods::shareLink.name || method == hostmethods::ShareGameLink.name) {
     return "Share";
   }
-  if (method == "Review_Popup") {
+  if (method == hostmethods::Review_Popup.name) {
     return "Rate the game";
   }
-  if (method == "moreApps") {
+  if (method == hostmethods::moreApps.name) {
     return "More games";
   }
-  if (method == "showVideoSponsorAdsMethod") {
+  if (method == hostmethods::showVideoSponsorAdsMethod.name) {
     return "Sponsor video";
   }
   if (method == "openURL") {
@@ -102,17 +103,17 @@ void HostOverlays::open(const std::string& call, double seconds) {
     return;  // one overlay at a time, as one activity covers the game
   }
   const std::string_view method = methodOf(call);
-  if (method == "interstitialAd" && offers_.interstitial) {
+  if (method == hostmethods::interstitialAd.name && offers_.interstitial) {
     modal_ = Modal{Kind::kInterstitial, seconds};
-  } else if (method == "ShowAlertAD") {
+  } else if (method == hostmethods::ShowAlertAD.name) {
     modal_ = Modal{Kind::kOverlayAd, seconds};
-  } else if (method == "RewardVideoAD") {
+  } else if (method == hostmethods::RewardVideoAD.name) {
     if (offers_.rewardVideo) {
       modal_ = Modal{Kind::kRewardVideo, seconds};
     } else if (answering_ == Answering::kPlayer) {
       deliver(simhost::RewardEvent::kFailedToLoad);
     }
-  } else if (method == "AlertDialougeBox") {
+  } else if (method == hostmethods::AlertDialougeBox.name) {
     modal_ = Modal{Kind::kExitDialog, seconds};
   }
   if (isCovering() && coverListener_) {

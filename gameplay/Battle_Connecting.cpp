@@ -2,6 +2,7 @@
 
 #include <utility>
 
+#include "app/GameApplication.h"
 #include "app/GameState.h"
 #include "bridge/Analytics.h"
 #include "bridge/Bannerly.h"

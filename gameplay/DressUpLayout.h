@@ -1,3 +1,4 @@
+// Positions, sizes and timings shared by the dress-up screen's files.
 #pragma once
 
 #include <array>

@@ -1,3 +1,4 @@
+// Small building blocks of the dress-up screen's files: sounds, presses and pulses.
 #pragma once
 
 #include <functional>

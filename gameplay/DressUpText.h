@@ -1,3 +1,4 @@
+// The printf-style text the dress-up screen builds its picture names and labels with.
 #pragma once
 
 #include <cstdio>

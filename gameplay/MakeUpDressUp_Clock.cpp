@@ -1,3 +1,4 @@
+// The battle clock of the dress-up screen and its time popups: time-up, time-complete and notice.
 #include <functional>
 #include <string>
 #include <utility>
@@ -44,25 +45,29 @@ std::string clockText(int minutes, int seconds) {
 
 void MakeUpDressUp::buildBattleClock() {
   using namespace engine;
-  opponentAvatar = addSprite(*contentLayer, printfText("Avatar_%d.png", OppositeBattleAvatar),
-                             {kAvatarPlace.x, kAvatarPlace.y + kAvatarDrop}, 10);
-  opponentAvatar->setScale(0.7f);
-  addSprite(*opponentAvatar, printfText("Avatar_Flag_%d.png", OppositeBattleFlag), kFlagOnAvatar);
+  clock_.opponentAvatar =
+      addSprite(*controls_.contentLayer, printfText("Avatar_%d.png", OppositeBattleAvatar),
+                {kAvatarPlace.x, kAvatarPlace.y + kAvatarDrop}, 10);
+  clock_.opponentAvatar->setScale(0.7f);
+  addSprite(*clock_.opponentAvatar, printfText("Avatar_Flag_%d.png", OppositeBattleFlag),
+            kFlagOnAvatar);
 
-  clockBox =
-      addSprite(*contentLayer, "TimeBox.png", {kClockBoxPlace.x, kClockBoxPlace.y + kOffstage}, 10);
-  clockBox->setScale(0);
-  clockLabel = TextLabel::create("02::00", kFont, 35);
-  clockLabel->setPosition(clockBox->contentSize().width / 2, clockBox->contentSize().height / 2);
-  clockBox->addChild(clockLabel);
+  clock_.clockBox = addSprite(*controls_.contentLayer, "TimeBox.png",
+                              {kClockBoxPlace.x, kClockBoxPlace.y + kOffstage}, 10);
+  clock_.clockBox->setScale(0);
+  clock_.clockLabel = TextLabel::create("02::00", kFont, 35);
+  clock_.clockLabel->setPosition(clock_.clockBox->contentSize().width / 2,
+                                 clock_.clockBox->contentSize().height / 2);
+  clock_.clockBox->addChild(clock_.clockLabel);
 
-  opponentDoneBadge = addSprite(*contentLayer, "Opposite_Time_Done.png", kDoneBadgePlace, 10);
-  opponentDoneBadge->setScale(0);
+  clock_.opponentDoneBadge =
+      addSprite(*controls_.contentLayer, "Opposite_Time_Done.png", kDoneBadgePlace, 10);
+  clock_.opponentDoneBadge->setScale(0);
 
-  opponentAvatar->runAction(Sequence::create(
+  clock_.opponentAvatar->runAction(Sequence::create(
       EaseBackOut::create(MoveTo::create(0.5f, kAvatarPlace)), CallFunc::create([this] {
-        clockBox->runAction(Sequence::create(EaseBackOut::create(ScaleTo::create(0.5f, 1)),
-                                             CallFunc::create([this] { StartTimer(); })));
+        clock_.clockBox->runAction(Sequence::create(EaseBackOut::create(ScaleTo::create(0.5f, 1)),
+                                                    CallFunc::create([this] { StartTimer(); })));
       })));
 }
 
@@ -80,12 +85,13 @@ void MakeUpDressUp::buildTimePopups() {
     makeInert(*popup.button);
     return popup;
   };
-  timesUpPopup = parked("TimesUp_Popup.png", "TimesUp_Submit.png", {320, 480});
-  timesUpVideoButton = addSprite(*timesUpPopup.layer, "MoreCoin_WatchVideo_Buttob.png", {320, 370});
-  makeInert(*timesUpVideoButton);
-  timesUpVideoButton->runAction(pulse(0.5f, 0.5f, PulseBack::kEaseBackIn, 0));
-  timeCompletePopup = parked("TimeCompletePopup.png", "TimeComplete_GoBtn.png", {320, 400});
-  noticePopup = parked("InternationalMode_Popup.png", "OkayBtn.png", {320, 400});
+  clock_.timesUpPopup = parked("TimesUp_Popup.png", "TimesUp_Submit.png", {320, 480});
+  clock_.timesUpVideoButton =
+      addSprite(*clock_.timesUpPopup.layer, "MoreCoin_WatchVideo_Buttob.png", {320, 370});
+  makeInert(*clock_.timesUpVideoButton);
+  clock_.timesUpVideoButton->runAction(pulse(0.5f, 0.5f, PulseBack::kEaseBackIn, 0));
+  clock_.timeCompletePopup = parked("TimeCompletePopup.png", "TimeComplete_GoBtn.png", {320, 400});
+  clock_.noticePopup = parked("InternationalMode_Popup.png", "OkayBtn.png", {320, 400});
 }
 
 // --- The clock ---
@@ -100,58 +106,68 @@ void MakeUpDressUp::scheduleClockTick(float seconds) {
 }
 
 void MakeUpDressUp::slideClockBoxIn() {
-  clockBox->runAction(
+  clock_.clockBox->runAction(
       engine::EaseExponentialOut::create(engine::MoveTo::create(0.6f, kClockBoxPlace)));
 }
 
 void MakeUpDressUp::liftClockBox() {
-  clockBox->runAction(engine::MoveBy::create(0.5f, {0, 500}));
+  clock_.clockBox->runAction(engine::MoveBy::create(0.5f, {0, 500}));
   stopClock();
 }
 
 void MakeUpDressUp::dropClockBox() {
-  clockBox->setPosition(kClockBoxPlace.x, kClockBoxPlace.y + kOffstage);
-  clockBox->runAction(engine::MoveTo::create(0.5f, kClockBoxPlace));
+  clock_.clockBox->setPosition(kClockBoxPlace.x, kClockBoxPlace.y + kOffstage);
+  clock_.clockBox->runAction(engine::MoveTo::create(0.5f, kClockBoxPlace));
   scheduleClockTick(1);
 }
 
+void MakeUpDressUp::resetClock() {
+  clock_.timerMinutes = 2;
+  clock_.timerSeconds = 60;
+}
+
+void MakeUpDressUp::giveVideoTime() {
+  clock_.timerMinutes = 0;
+  clock_.timerSeconds = 20;
+}
+
 bool MakeUpDressUp::isOpponentDone() const {
-  return opponentDoneBadge && opponentDoneBadge->scaleX() != 0;
+  return clock_.opponentDoneBadge && clock_.opponentDoneBadge->scaleX() != 0;
 }
 
 void MakeUpDressUp::StartTimer() {
   using namespace engine;
   // Expired is final: a tick asked for later (waiting for the opponent, say) leaves 00::00 as it
   // is. Only a reward video that puts time on the clock brings it back.
-  if (timerMinutes == 0 && timerSeconds == 0) {
+  if (clock_.timerMinutes == 0 && clock_.timerSeconds == 0) {
     return;
   }
-  --timerSeconds;
-  if (timerSeconds == 0) {
-    if (timerMinutes == 0) {
-      clockLabel->setText("00::00");
-      opponentClockLabel->setText("00::00");
-      previewButton->setVisible(false);
+  --clock_.timerSeconds;
+  if (clock_.timerSeconds == 0) {
+    if (clock_.timerMinutes == 0) {
+      clock_.clockLabel->setText("00::00");
+      opponent_.opponentClockLabel->setText("00::00");
+      controls_.previewButton->setVisible(false);
       stopClock();
-      if (!isWaitingForOpponent) {
+      if (!opponent_.isWaitingForOpponent) {
         scheduleOnce(
             kTimesUpKey, [this](float) { TimesUpPopupOpn(); }, 1);
       }
       return;
     }
-    --timerMinutes;
-    timerSeconds = 60;
+    --clock_.timerMinutes;
+    clock_.timerSeconds = 60;
   }
-  if (timerMinutes == 2) {
-    timerMinutes = 1;
+  if (clock_.timerMinutes == 2) {
+    clock_.timerMinutes = 1;
   }
-  if (timerMinutes == 1 && timerSeconds == 10) {
-    opponentDoneBadge->runAction(EaseElasticOut::create(ScaleTo::create(0.5f, 1), 0.3f));
+  if (clock_.timerMinutes == 1 && clock_.timerSeconds == 10) {
+    clock_.opponentDoneBadge->runAction(EaseElasticOut::create(ScaleTo::create(0.5f, 1), 0.3f));
     playEffect("BellSfx.mp3");
   }
-  const std::string text = clockText(timerMinutes, timerSeconds);
-  clockLabel->setText(text);
-  opponentClockLabel->setText(text);
+  const std::string text = clockText(clock_.timerMinutes, clock_.timerSeconds);
+  clock_.clockLabel->setText(text);
+  opponent_.opponentClockLabel->setText(text);
   scheduleClockTick(1);
 }
 
@@ -207,85 +223,55 @@ void pulseGoButton(engine::Node& button) {
 }  // namespace
 
 void MakeUpDressUp::TimesUpPopupOpn() {
-  for (const auto& part : {previewPanel, previewBack, previewShare, previewSubmit}) {
+  for (const auto& part : {controls_.previewPanel, controls_.previewBack, controls_.previewShare,
+                           controls_.previewSubmit}) {
     part->setVisible(false);
     part->setOpacity(0);
   }
-  isTimesUpPopupOpen = true;
-  openParked(timesUpPopup, *background, {timesUpPopup.button, timesUpVideoButton});
+  clock_.isTimesUpPopupOpen = true;
+  openParked(clock_.timesUpPopup, *controls_.background,
+             {clock_.timesUpPopup.button, clock_.timesUpVideoButton});
 }
 
 void MakeUpDressUp::TimesUpPopupClose() {
-  previewButton->setVisible(true);
-  isTimesUpPopupOpen = false;
-  dismissParked(timesUpPopup, *background, [this] { StartTimer(); });
+  controls_.previewButton->setVisible(true);
+  clock_.isTimesUpPopupOpen = false;
+  dismissParked(clock_.timesUpPopup, *controls_.background, [this] { StartTimer(); });
   playEffect("Sparkle_5.mp3");
 }
 
 void MakeUpDressUp::TimesComplPopupOpn() {
-  isTimeCompletePopupOpen = true;
-  openParked(timeCompletePopup, *background, {}, [this] {
-    makeActive(*timeCompletePopup.button);
-    pulseGoButton(*timeCompletePopup.button);
+  clock_.isTimeCompletePopupOpen = true;
+  openParked(clock_.timeCompletePopup, *controls_.background, {}, [this] {
+    makeActive(*clock_.timeCompletePopup.button);
+    pulseGoButton(*clock_.timeCompletePopup.button);
   });
 }
 
 void MakeUpDressUp::InterPopupOpn() {
-  isNoticePopupOpen = true;
-  openParked(noticePopup, *background, {}, [this] {
-    makeActive(*noticePopup.button);
-    pulseGoButton(*noticePopup.button);
+  clock_.isNoticePopupOpen = true;
+  openParked(clock_.noticePopup, *controls_.background, {}, [this] {
+    makeActive(*clock_.noticePopup.button);
+    pulseGoButton(*clock_.noticePopup.button);
   });
 }
 
 bool MakeUpDressUp::touchBattlePopups(engine::Vec2 location) {
-  if (isOpponentStylingPopupOpen) {
-    if (isTouchOnActive(*restyleButton, location)) {
-      timerMinutes = 2;
-      timerSeconds = 60;
-      tapSound();
-      blockInput(*background, 1.5f);
-      pressBounce(
-          *restyleButton, 1,
-          [this] {
-            isOpponentStylingPopupOpen = false;
-            blockInput(*background, 1.5f);
-            // The popup goes at once; the closing sound and the styling panels follow 0.5 s later.
-            opponentStylingPopup->setScale(0);
-            runAction(engine::Sequence::create(engine::Delay::create(0.5f),
-                                               engine::CallFunc::create([this] {
-                                                 playEffect(kCloseSound);
-                                                 SidePanelToolVisible();
-                                               })));
-          },
-          0.9f, 0.3f);
-    } else if (isTouchOnActive(*submitAnywayButton, location)) {
-      tapSound();
-      blockInput(*background, 1.5f);
-      pressBounce(
-          *submitAnywayButton, 1,
-          [this] {
-            isOpponentStylingPopupOpen = false;
-            blockInput(*background, 1.5f);
-            opponentStylingPopup->setScale(0);
-            BettleViewOpen();
-          },
-          0.9f, 0.3f);
-    }
+  if (touchOpponentStylingPopup(location)) {
     return true;
   }
-  if (isTimeCompletePopupOpen) {
-    if (isTouchOnActive(*timeCompletePopup.button, location)) {
+  if (clock_.isTimeCompletePopupOpen) {
+    if (isTouchOnActive(*clock_.timeCompletePopup.button, location)) {
       tapSound();
-      blockInput(*background, 1.5f);
-      timeCompletePopup.button->stopAllActions();
-      timeCompletePopup.button->setScale(1);
+      blockInput(*controls_.background, 1.5f);
+      clock_.timeCompletePopup.button->stopAllActions();
+      clock_.timeCompletePopup.button->setScale(1);
       pressBounce(
-          *timeCompletePopup.button, 1,
+          *clock_.timeCompletePopup.button, 1,
           [this] {
-            isTimeCompletePopupOpen = false;
+            clock_.isTimeCompletePopupOpen = false;
             // The battle ends here, without a result and without coins.
-            dismissParked(timeCompletePopup, *background, [] {
+            dismissParked(clock_.timeCompletePopup, *controls_.background, [] {
               engine::Director::instance().replaceScene(LoadingScreen::createScene());
             });
           },
@@ -293,40 +279,40 @@ bool MakeUpDressUp::touchBattlePopups(engine::Vec2 location) {
     }
     return true;
   }
-  if (isTimesUpPopupOpen) {
-    if (isTouchOnActive(*timesUpPopup.button, location)) {
+  if (clock_.isTimesUpPopupOpen) {
+    if (isTouchOnActive(*clock_.timesUpPopup.button, location)) {
       tapSound();
-      blockInput(*background, 1.5f);
+      blockInput(*controls_.background, 1.5f);
       SidePanelOutside();
       pressBounce(
-          *timesUpPopup.button, 1,
+          *clock_.timesUpPopup.button, 1,
           [this] {
-            isTimesUpPopupOpen = false;
-            dismissParked(timesUpPopup, *background, [this] { viewComplete(); });
+            clock_.isTimesUpPopupOpen = false;
+            dismissParked(clock_.timesUpPopup, *controls_.background, [this] { viewComplete(); });
           },
           0.9f, 0.3f);
-    } else if (isTouchOnActive(*timesUpVideoButton, location)) {
+    } else if (isTouchOnActive(*clock_.timesUpVideoButton, location)) {
       tapSound();
-      blockInput(*background, 1.5f);
-      timesUpVideoButton->runAction(dressup::squashPress(0.3f, [this] {
+      blockInput(*controls_.background, 1.5f);
+      clock_.timesUpVideoButton->runAction(dressup::squashPress(0.3f, [this] {
         isRewardVideoCall = false;
         requestScreenRewardVideo();
       }));
     }
     return true;
   }
-  if (isNoticePopupOpen) {
-    if (isTouchOnActive(*noticePopup.button, location)) {
+  if (clock_.isNoticePopupOpen) {
+    if (isTouchOnActive(*clock_.noticePopup.button, location)) {
       tapSound();
-      noticePopup.backdrop->runAction(engine::FadeTo::create(0.6f, 0));
-      blockInput(*background, 1.5f);
-      noticePopup.button->stopAllActions();
-      noticePopup.button->setScale(1);
+      clock_.noticePopup.backdrop->runAction(engine::FadeTo::create(0.6f, 0));
+      blockInput(*controls_.background, 1.5f);
+      clock_.noticePopup.button->stopAllActions();
+      clock_.noticePopup.button->setScale(1);
       pressBounce(
-          *noticePopup.button, 1,
+          *clock_.noticePopup.button, 1,
           [this] {
-            parkAgain(noticePopup, [this] {
-              isNoticePopupOpen = false;
+            parkAgain(clock_.noticePopup, [this] {
+              clock_.isNoticePopupOpen = false;
               SidePanelToolVisible();
             });
           },
@@ -343,18 +329,23 @@ void MakeUpDressUp::cancelTimesUpPopup() {
 
 // --- The submit decision ---
 
+void MakeUpDressUp::submitBattle() {
+  clock_.isBattleSubmitPressed = true;
+  viewComplete();
+}
+
 void MakeUpDressUp::viewComplete() {
   bool untouched = true;
   for (int c = 1; c <= 6; ++c) {
-    untouched = untouched && !dressApplied[static_cast<std::size_t>(c)];
+    untouched = untouched && !character_.dressApplied[static_cast<std::size_t>(c)];
   }
   for (int t = 1; t <= kTools; ++t) {
-    untouched = untouched && !toolApplied[static_cast<std::size_t>(t)];
+    untouched = untouched && !character_.toolApplied[static_cast<std::size_t>(t)];
   }
   // The flag says where this call came from; it is spent here, whatever the branch, so that a
   // later call from the time-up popup is not taken for a press of Submit.
-  const bool fromSubmitButton = isBattleSubmitPressed;
-  isBattleSubmitPressed = false;
+  const bool fromSubmitButton = clock_.isBattleSubmitPressed;
+  clock_.isBattleSubmitPressed = false;
   if (untouched && !fromSubmitButton) {
     TimesComplPopupOpn();
     return;

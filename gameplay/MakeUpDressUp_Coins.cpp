@@ -1,6 +1,9 @@
+// Coins on the dress-up screen: the coin panel, unlocking items, the more-coin popup, reward
+// videos.
 #include <cstdlib>
 
 #include "app/GameState.h"
+#include "app/StoredKeys.h"
 #include "gameplay/DressUpLayout.h"
 #include "gameplay/DressUpParts.h"
 #include "gameplay/DressUpText.h"
@@ -21,24 +24,28 @@ constexpr engine::Vec2 kMoreCoinGrantStart{306, 550};
 
 void storeCoins() {
   auto& store = engine::settings();
-  store.setInt("MainCoin", CountCoin);
+  store.setInt(keys::MainCoin, CountCoin);
   store.flush();
 }
 
 }  // namespace
 
 void MakeUpDressUp::coinUnlock(int k) {
-  const int price = itemPrice[k];
+  const int price = purse_.itemPrice[k];
   if (CountCoin < price) {
     MoreCoinPopupOpn();
     return;
   }
-  (isMakeupMode ? makeupItems : dressItems).locks[k]->setVisible(false);
+  (wardrobe_.isMakeupMode ? wardrobe_.makeupItems : wardrobe_.dressItems)
+      .locks[k]
+      ->setVisible(false);
   engine::audio().playEffect("CoinBonus.mp3");
   auto& store = engine::settings();
-  store.setBool(isMakeupMode ? printfText("MK_PurchaseItem_%d_%d", currentTool, k)
-                             : printfText("DP_PurchaseItem_%d_%d", currentDressCategory, k),
-                true);
+  store.setBool(
+      purchaseKey(wardrobe_.isMakeupMode,
+                  wardrobe_.isMakeupMode ? wardrobe_.currentTool : wardrobe_.currentDressCategory,
+                  k),
+      true);
   store.flush();
   isRewardVideoCall = false;
   AddMoreCoin(price);
@@ -52,23 +59,23 @@ void MakeUpDressUp::videoUnlock() {
 void MakeUpDressUp::requestScreenRewardVideo() {
   if (requestRewardVideo(
           *this, *this, [this] { HideItemParent(); }, PendingPayout::kKeep)) {
-    rewardRequested = true;
+    purse_.rewardRequested = true;
   }
 }
 
 void MakeUpDressUp::MoreCoinPopupOpn() {
   stopClock();
-  isMoreCoinPopupOpen = true;
+  purse_.isMoreCoinPopupOpen = true;
   engine::audio().playEffect("pop up Window open.mp3");
-  blockInput(*background, 0.6f);
-  moreCoinPopup->runAction(
-      engine::Sequence::create(engine::EaseBackOut::create(engine::MoveTo::create(
-                                   0.5f, {GameLayerPositionX, GameLayerPositionY})),
-                               engine::CallFunc::create([this] {
-                                 moreCoinBackdrop->runAction(engine::FadeTo::create(0.5f, 255));
-                                 moreCoinRays->runAction(engine::FadeTo::create(0.5f, 255));
-                                 engine::audio().playEffect("Panel Entry.mp3");
-                               })));
+  blockInput(*controls_.background, 0.6f);
+  purse_.moreCoinPopup->runAction(engine::Sequence::create(
+      engine::EaseBackOut::create(
+          engine::MoveTo::create(0.5f, {GameLayerPositionX, GameLayerPositionY})),
+      engine::CallFunc::create([this] {
+        purse_.moreCoinBackdrop->runAction(engine::FadeTo::create(0.5f, 255));
+        purse_.moreCoinRays->runAction(engine::FadeTo::create(0.5f, 255));
+        engine::audio().playEffect("Panel Entry.mp3");
+      })));
 }
 
 void MakeUpDressUp::closeMoreCoinPopup() {
@@ -76,17 +83,17 @@ void MakeUpDressUp::closeMoreCoinPopup() {
     scheduleClockTick(1);
   }
   tapSound();
-  moreCoinBackdrop->runAction(engine::FadeTo::create(0.6f, 0));
-  blockInput(*background, 1.5f);
+  purse_.moreCoinBackdrop->runAction(engine::FadeTo::create(0.6f, 0));
+  blockInput(*controls_.background, 1.5f);
   pressBounce(
-      *moreCoinCloseButton, 1,
+      *purse_.moreCoinCloseButton, 1,
       [this] {
         engine::audio().playEffect("pop up Window close.mp3");
-        moreCoinPopup->runAction(engine::Sequence::create(
+        purse_.moreCoinPopup->runAction(engine::Sequence::create(
             engine::EaseBackIn::create(engine::MoveBy::create(0.5f, {0, kParked})),
             engine::CallFunc::create([this] {
-              moreCoinRays->setOpacity(0);
-              isMoreCoinPopupOpen = false;
+              purse_.moreCoinRays->setOpacity(0);
+              purse_.isMoreCoinPopupOpen = false;
             })));
       },
       0.9f, 0.3f);
@@ -94,31 +101,30 @@ void MakeUpDressUp::closeMoreCoinPopup() {
 
 void MakeUpDressUp::touchMoreCoinVideo() {
   tapSound();
-  blockInput(*background, 1.5f);
+  blockInput(*controls_.background, 1.5f);
   isRewardVideoCall = true;
-  moreCoinVideoButton->runAction(
+  purse_.moreCoinVideoButton->runAction(
       dressup::squashPress(0.3f, [this] { requestScreenRewardVideo(); }));
 }
 
 void MakeUpDressUp::onUserEarnedReward() {
-  if (rewardRequested) {
-    rewardRequested = false;
-    timerMinutes = 0;
-    timerSeconds = 20;
+  if (purse_.rewardRequested) {
+    purse_.rewardRequested = false;
+    giveVideoTime();
   }
   recordRewardEarned();
 }
 
 void MakeUpDressUp::HideItemParent() {
-  if (isScorePopupOpen) {
+  if (score_.isScorePopupOpen) {
     // The doubled reward stands in for the plain one, which Continue then leaves out. No other
     // grant does: coins from the more-coins popup are a gift on top of the play's reward.
-    isRewardCoinsGranted = true;
+    purse_.isRewardCoinsGranted = true;
     isRewardVideoCall = true;
-    AddMoreCoin(2 * rewardCoins);
+    AddMoreCoin(2 * score_.rewardCoins);
     return;
   }
-  if (isTimesUpPopupOpen) {
+  if (clock_.isTimesUpPopupOpen) {
     // The 20 s were put on the clock when the reward was earned.
     TimesUpPopupClose();
     return;
@@ -131,41 +137,39 @@ void MakeUpDressUp::HideItemParent() {
   // The video pays for the item it was asked for, in the list it was asked in, whichever mode
   // the play is in now. Its lock goes only while that list still shows the item's panel; any
   // other panel's locks are drawn from the store when it comes back.
-  const ItemList& list = PassPnlIsMakeup ? makeupItems : dressItems;
-  const int shownPanel = PassPnlIsMakeup ? currentTool : currentDressCategory;
+  const ItemList& list = PassPnlIsMakeup ? wardrobe_.makeupItems : wardrobe_.dressItems;
+  const int shownPanel = PassPnlIsMakeup ? wardrobe_.currentTool : wardrobe_.currentDressCategory;
   if (const auto& lock = list.locks[HideValue]; lock && PassPnlNumber == shownPanel) {
     lock->setVisible(false);
   }
   auto& store = engine::settings();
-  store.setBool(printfText(PassPnlIsMakeup ? "MK_PurchaseItem_%d_%d" : "DP_PurchaseItem_%d_%d",
-                           PassPnlNumber, HideValue),
-                true);
+  store.setBool(purchaseKey(PassPnlIsMakeup, PassPnlNumber, HideValue), true);
   store.flush();
 }
 
 void MakeUpDressUp::AddMoreCoin(int amount) {
   if (!isRewardVideoCall) {
     CountCoin -= amount;
-    coinLabel->setText(printfText("%d", CountCoin));
+    purse_.coinLabel->setText(printfText("%d", CountCoin));
     storeCoins();
     return;
   }
   isRewardVideoCall = false;
   engine::Vec2 start{kMoreCoinGrantStart.x * ViewResolutionSize.width / screenSize.width,
                      kMoreCoinGrantStart.y * ViewResolutionSize.height / screenSize.height};
-  if (isTimesUpPopupOpen) {
-    start = timesUpVideoButton->position();
-    timesUpVideoButton->stopAllActions();
-    timesUpVideoButton->setScale(1);
-    timesUpVideoButton->setOpacity(150);
-  } else if (isScorePopupOpen) {
-    start = extraCoinButton->position() + engine::Vec2{0, 100};
-    extraCoinButton->stopAllActions();
-    extraCoinButton->setScale(1.15f);
-    extraCoinButton->setOpacity(150);
+  if (clock_.isTimesUpPopupOpen) {
+    start = clock_.timesUpVideoButton->position();
+    clock_.timesUpVideoButton->stopAllActions();
+    clock_.timesUpVideoButton->setScale(1);
+    clock_.timesUpVideoButton->setOpacity(150);
+  } else if (score_.isScorePopupOpen) {
+    start = score_.extraCoinButton->position() + engine::Vec2{0, 100};
+    score_.extraCoinButton->stopAllActions();
+    score_.extraCoinButton->setScale(1.15f);
+    score_.extraCoinButton->setOpacity(150);
   }
-  coinFlightTotal = 0;
-  const float labelScale = coinLabel->scale();
+  purse_.coinFlightTotal = 0;
+  const float labelScale = purse_.coinLabel->scale();
   for (int i = 1; i <= kFlyingCoins; ++i) {
     auto coin = engine::Sprite::create("Single_Coin.png");
     coin->setPosition(start);
@@ -173,23 +177,66 @@ void MakeUpDressUp::AddMoreCoin(int amount) {
     addChild(coin, 200);
     coin->runAction(engine::Sequence::create(
         engine::Delay::create(0.5f + 0.1f * static_cast<float>(i)),
-        engine::MoveTo::create(0.3f, coinPanel->position()),
+        engine::MoveTo::create(0.3f, purse_.coinPanel->position()),
         engine::CallFunc::create([this, amount, labelScale] {
           engine::audio().playEffect("ScoreCount.mp3");
-          coinFlightTotal += std::abs(amount / kFlyingCoins);
-          coinLabel->setText(printfText("%d", CountCoin + coinFlightTotal));
-          coinLabel->runAction(
+          purse_.coinFlightTotal += std::abs(amount / kFlyingCoins);
+          purse_.coinLabel->setText(printfText("%d", CountCoin + purse_.coinFlightTotal));
+          purse_.coinLabel->runAction(
               engine::Sequence::create(engine::ScaleTo::create(0.1f, 0.9f * labelScale),
                                        engine::ScaleTo::create(0.1f, labelScale)));
         }),
         engine::RemoveSelf::create()));
   }
-  background->runAction(engine::Sequence::create(engine::Delay::create(3.5f),
-                                                 engine::CallFunc::create([this, amount] {
-                                                   engine::audio().playEffect("BoxShow.mp3");
-                                                   CountCoin += amount;
-                                                   coinLabel->setText(printfText("%d", CountCoin));
-                                                   storeCoins();
-                                                 }),
-                                                 engine::Delay::create(0.05f)));
+  controls_.background->runAction(engine::Sequence::create(
+      engine::Delay::create(3.5f), engine::CallFunc::create([this, amount] {
+        engine::audio().playEffect("BoxShow.mp3");
+        CountCoin += amount;
+        purse_.coinLabel->setText(printfText("%d", CountCoin));
+        storeCoins();
+      }),
+      engine::Delay::create(0.05f)));
+}
+
+void MakeUpDressUp::buildCoinPanel() {
+  purse_.coinPanel = engine::Sprite::create("Makeup_CoinPanel.png");
+  purse_.coinPanel->setPosition(coinPanelPlace() + engine::Vec2{kOffstage, 0});
+  addChild(purse_.coinPanel, 15);
+  const engine::Size size = purse_.coinPanel->contentSize();
+  purse_.coinLabel = engine::TextLabel::create(printfText("%d", CountCoin), kFont, 22);
+  purse_.coinLabel->setPosition(size.width / 2, size.height / 2);
+  purse_.coinPanel->addChild(purse_.coinLabel, 1);
+  auto coin =
+      addSprite(*purse_.coinPanel, "CoinAnimation_1.png", {size.height / 2, size.height / 2}, 1);
+  coin->setScale(1.5f);
+  engine::FrameAnimation spin;
+  spin.frameDelay = 0.1f;
+  for (int frame = 1; frame <= 6; ++frame) {
+    spin.frames.push_back(printfText("CoinAnimation_%d.png", frame));
+  }
+  coin->runAction(engine::RepeatForever::create(engine::Animate::create(std::move(spin))));
+}
+
+void MakeUpDressUp::buildMoreCoinPopup() {
+  purse_.moreCoinPopup = engine::Layer::create();
+  purse_.moreCoinPopup->setPosition(GameLayerPositionX, GameLayerPositionY + kParked);
+  addChild(purse_.moreCoinPopup, 60);
+  purse_.moreCoinBackdrop = addSprite(*purse_.moreCoinPopup, "Transprant.png", kBackgroundPlace);
+  purse_.moreCoinBackdrop->setOpacity(0);
+  addSprite(*purse_.moreCoinPopup, "MoreCoin_Popup.png", kPopupBoardPlace);
+  purse_.moreCoinRays = addSprite(*purse_.moreCoinPopup, "Popup_Rays.png", kMoreCoinRaysPlace);
+  purse_.moreCoinRays->setOpacity(0);
+  purse_.moreCoinRays->setScale(0.7f);
+  purse_.moreCoinRays->runAction(engine::RepeatForever::create(engine::Sequence::create(
+      engine::Spawn::create(engine::RotateBy::create(10, 360), engine::ScaleTo::create(10, 0.6f)),
+      engine::Spawn::create(engine::RotateBy::create(10, 360),
+                            engine::ScaleTo::create(10, 0.7f)))));
+  addSprite(*purse_.moreCoinPopup, "MorePop_Coin.png", kMoreCoinCoinPlace, 1);
+  purse_.moreCoinCloseButton =
+      addSprite(*purse_.moreCoinPopup, "Popup_CloseBtn.png", kMoreCoinClosePlace, 1);
+  purse_.moreCoinVideoButton =
+      addSprite(*purse_.moreCoinPopup, "MoreCoin_WatchVideo_Buttob.png", kMoreCoinVideoPlace, 1);
+  purse_.moreCoinVideoButton->runAction(engine::RepeatForever::create(
+      engine::Sequence::create(engine::EaseBackOut::create(engine::ScaleTo::create(0.5f, 1.1f)),
+                               engine::EaseBackIn::create(engine::ScaleTo::create(0.5f, 1.0f)))));
 }

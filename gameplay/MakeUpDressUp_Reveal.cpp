@@ -1,7 +1,9 @@
+// The battle's score reveal on the dress-up screen: the three comparisons and the celebration.
 #include <algorithm>
 #include <string>
 
 #include "app/GameState.h"
+#include "app/StoredKeys.h"
 #include "gameplay/DressUpLayout.h"
 #include "gameplay/DressUpParts.h"
 #include "gameplay/DressUpText.h"
@@ -85,25 +87,27 @@ void countUp(engine::TextLabel& label, int target) {
 
 void MakeUpDressUp::buildReveal() {
   using namespace engine;
-  scoreStarPanel = addSprite(*contentLayer, "ScoreStar_Panel.png", kPanelParked, kRevealZ);
+  reveal_.scoreStarPanel =
+      addSprite(*controls_.contentLayer, "ScoreStar_Panel.png", kPanelParked, kRevealZ);
   const auto addSide = [this](RevealSide& side, int avatar, float labelX, float avatarX,
                               float tallyX) {
     side.scoreLabel = TextLabel::create("Score: 0/10", kFont, 22);
     side.scoreLabel->setPosition(labelX, 137);
-    scoreStarPanel->addChild(side.scoreLabel);
-    side.avatar = addSprite(*scoreStarPanel, printfText("Avatar_%d.png", avatar), {avatarX, 80});
+    reveal_.scoreStarPanel->addChild(side.scoreLabel);
+    side.avatar =
+        addSprite(*reveal_.scoreStarPanel, printfText("Avatar_%d.png", avatar), {avatarX, 80});
     side.avatar->setScale(0.6f);
     for (std::size_t w = 1; w <= kComparisons; ++w) {
       const Vec2 at{tallyX + 45 * (static_cast<float>(w) - 2), 190};
-      side.tallyStars[w] = addSprite(*scoreStarPanel, "ScoreStar.png", at);
+      side.tallyStars[w] = addSprite(*reveal_.scoreStarPanel, "ScoreStar.png", at);
       side.tallyStars[w]->setVisible(false);
       side.tallyStars[w]->setScale(0);
       side.tallyParticles[w] = ParticleSystem::create("GetStarParticle.plist");
       side.tallyParticles[w]->setPosition(at);
       side.tallyParticles[w]->stopSystem();
-      scoreStarPanel->addChild(side.tallyParticles[w]);
+      reveal_.scoreStarPanel->addChild(side.tallyParticles[w]);
     }
-    side.pointBox = addSprite(*contentLayer, "Point_Box_1.png", kBoxStart, kRevealZ);
+    side.pointBox = addSprite(*controls_.contentLayer, "Point_Box_1.png", kBoxStart, kRevealZ);
     side.pointBox->setVisible(false);
     const Size box = side.pointBox->contentSize();
     side.pointsLabel = TextLabel::create("0", kFont, 40);
@@ -112,70 +116,75 @@ void MakeUpDressUp::buildReveal() {
     side.pointBox->addChild(side.pointsLabel);
   };
   // The panel's own units: the player's side on the left, the opponent's on the right.
-  addSide(playerSide, AvatarSelected, 144, 60, 150);
-  addSide(opponentSide, OppositeBattleAvatar, 421, 560, 470);
+  addSide(reveal_.playerSide, AvatarSelected, 144, 60, 150);
+  addSide(reveal_.opponentSide, OppositeBattleAvatar, 421, 560, 470);
 
-  compareBadge = addSprite(*contentLayer, "Bettle_CompareBtn_1.png", kCompareBadgeParked, kRevealZ);
+  reveal_.compareBadge =
+      addSprite(*controls_.contentLayer, "Bettle_CompareBtn_1.png", kCompareBadgeParked, kRevealZ);
 
-  charWin = addSprite(*contentLayer, "Char_Win.png", kCharWinPlace, kRevealZ);
-  charLose = addSprite(*contentLayer, "Char_Lose.png", kCharLosePlace, kRevealZ);
-  for (const auto& badge : {charWin, charLose}) {
+  reveal_.charWin = addSprite(*controls_.contentLayer, "Char_Win.png", kCharWinPlace, kRevealZ);
+  reveal_.charLose = addSprite(*controls_.contentLayer, "Char_Lose.png", kCharLosePlace, kRevealZ);
+  for (const auto& badge : {reveal_.charWin, reveal_.charLose}) {
     badge->setGlobalZOrder(2);
     badge->setScaleX(0);
   }
-  winnerWord = addSprite(*contentLayer, "Winner_Word_1.png", {325, 165}, kRevealZ);
-  winnerWord->setVisible(false);
-  winEffectHost = Node::create();
-  addChild(winEffectHost);
+  reveal_.winnerWord =
+      addSprite(*controls_.contentLayer, "Winner_Word_1.png", {325, 165}, kRevealZ);
+  reveal_.winnerWord->setVisible(false);
+  reveal_.winEffectHost = Node::create();
+  addChild(reveal_.winEffectHost);
 
   const auto stopped = [this](const char* file, Vec2 at) {
     auto system = ParticleSystem::create(file);
     system->setPosition(at);
     system->stopSystem();
-    contentLayer->addChild(system, 30);
+    controls_.contentLayer->addChild(system, 30);
     return system;
   };
-  winnerPart = stopped("WinnerPart.plist", {325, 170});
-  winnerStarParticle = stopped("WinnerStarParticle.plist", {320, 250});
-  winCharStarParticle = stopped("WinCharStarParticle.plist", {320, 1300});
+  reveal_.winnerPart = stopped("WinnerPart.plist", {325, 170});
+  reveal_.winnerStarParticle = stopped("WinnerStarParticle.plist", {320, 250});
+  reveal_.winCharStarParticle = stopped("WinCharStarParticle.plist", {320, 1300});
 
-  nextButton = addSprite(*contentLayer, "Bettle_Next.png", {325, 30}, kRevealZ);
-  nextButton->setVisible(false);
-  makeInert(*nextButton);
-  nextButton->setGlobalZOrder(2);
+  reveal_.nextButton = addSprite(*controls_.contentLayer, "Bettle_Next.png", {325, 30}, kRevealZ);
+  reveal_.nextButton->setVisible(false);
+  makeInert(*reveal_.nextButton);
+  reveal_.nextButton->setGlobalZOrder(2);
 }
 
 // --- One comparison ---
 
 void MakeUpDressUp::ScoreBoxEffect() {
   using namespace engine;
-  const auto comparison = static_cast<std::size_t>(compareIndex);
+  const auto comparison = static_cast<std::size_t>(reveal_.compareIndex);
   if (First3TimeMyAvatarWin <= 3) {
     // A player's first three battles are always won.
-    playerComparePoints = randomInt(7, 10);
-    opponentComparePoints = randomInt(5, 6);
+    reveal_.playerComparePoints = randomInt(7, 10);
+    reveal_.opponentComparePoints = randomInt(5, 6);
   } else {
-    playerLayerCount[comparison] = layersCompared(compareIndex, makeupLayer, dressLayer);
-    opponentLayerCount[comparison] =
-        layersCompared(compareIndex, opponentMakeupLayer, opponentDressLayer);
-    playerComparePoints = drawComparePoints(compareIndex, playerLayerCount[comparison]);
-    opponentComparePoints = drawComparePoints(compareIndex, opponentLayerCount[comparison]);
-    if (playerComparePoints == opponentComparePoints) {
-      --opponentComparePoints;  // a tie goes to the player
+    reveal_.playerLayerCount[comparison] =
+        layersCompared(reveal_.compareIndex, character_.makeupLayer, character_.dressLayer);
+    reveal_.opponentLayerCount[comparison] = layersCompared(
+        reveal_.compareIndex, opponent_.opponentMakeupLayer, opponent_.opponentDressLayer);
+    reveal_.playerComparePoints =
+        drawComparePoints(reveal_.compareIndex, reveal_.playerLayerCount[comparison]);
+    reveal_.opponentComparePoints =
+        drawComparePoints(reveal_.compareIndex, reveal_.opponentLayerCount[comparison]);
+    if (reveal_.playerComparePoints == reveal_.opponentComparePoints) {
+      --reveal_.opponentComparePoints;  // a tie goes to the player
     }
   }
-  playerSide.pointsLabel->setText(printfText("%d", playerComparePoints));
-  opponentSide.pointsLabel->setText(printfText("%d", opponentComparePoints));
+  reveal_.playerSide.pointsLabel->setText(printfText("%d", reveal_.playerComparePoints));
+  reveal_.opponentSide.pointsLabel->setText(printfText("%d", reveal_.opponentComparePoints));
 
   playEffect("EntrySFX.mp3");
-  compareBadge->runAction(
+  reveal_.compareBadge->runAction(
       Sequence::create(EaseBackOut::create(MoveTo::create(0.5f, kCompareBadgePlace)),
                        EaseBackOut::create(ScaleTo::create(0.5f, 1.2f)), ScaleTo::create(0.5f, 1),
                        CallFunc::create([this] { flipPointBoxes(); }), Delay::create(1.7f),
                        CallFunc::create([this] { flyWinningStar(); }), Delay::create(3),
                        CallFunc::create([this] { advanceComparison(); }), Delay::create(0.5f),
                        CallFunc::create([this] {
-                         if (compareIndex <= kComparisons) {
+                         if (reveal_.compareIndex <= kComparisons) {
                            ScoreBoxEffect();
                          } else {
                            revealFinale();
@@ -186,8 +195,8 @@ void MakeUpDressUp::ScoreBoxEffect() {
 void MakeUpDressUp::flipPointBoxes() {
   using namespace engine;
   playEffect("PageMoveSFX.mp3");
-  for (RevealSide* side : {&playerSide, &opponentSide}) {
-    const Vec2 target = side == &playerSide ? kPlayerBoxTarget : kOpponentBoxTarget;
+  for (RevealSide* side : {&reveal_.playerSide, &reveal_.opponentSide}) {
+    const Vec2 target = side == &reveal_.playerSide ? kPlayerBoxTarget : kOpponentBoxTarget;
     auto box = side->pointBox;
     auto label = side->pointsLabel;
     box->setVisible(true);
@@ -198,20 +207,20 @@ void MakeUpDressUp::flipPointBoxes() {
                                     }),
                                     EaseBackOut::create(ScaleTo::create(0.5f, 1, 1))));
   }
-  background->runAction(Sequence::create(Delay::create(0.7f),
-                                         CallFunc::create([] { playEffect("TapCardFlip.mp3"); })));
+  controls_.background->runAction(Sequence::create(
+      Delay::create(0.7f), CallFunc::create([] { playEffect("TapCardFlip.mp3"); })));
 }
 
 void MakeUpDressUp::flyWinningStar() {
   using namespace engine;
-  star->setGlobalZOrder(5);
+  controls_.star->setGlobalZOrder(5);
   playEffect("BonuseSFX.mp3");
-  const bool opponentWins = playerComparePoints < opponentComparePoints;
-  RevealSide& winner = opponentWins ? opponentSide : playerSide;
-  const int wins = opponentWins ? ++opponentCompareWins : ++playerCompareWins;
-  star->setPosition(winner.pointBox->position());
-  star->setVisible(true);
-  star->runAction(Sequence::create(
+  const bool opponentWins = reveal_.playerComparePoints < reveal_.opponentComparePoints;
+  RevealSide& winner = opponentWins ? reveal_.opponentSide : reveal_.playerSide;
+  const int wins = opponentWins ? ++reveal_.opponentCompareWins : ++reveal_.playerCompareWins;
+  controls_.star->setPosition(winner.pointBox->position());
+  controls_.star->setVisible(true);
+  controls_.star->runAction(Sequence::create(
       Spawn::create(MoveTo::create(0.5f, opponentWins ? kOpponentTally : kPlayerTally),
                     ScaleTo::create(0.5f, 4)),
       CallFunc::create([this, &winner, wins, opponentWins] {
@@ -230,24 +239,24 @@ void MakeUpDressUp::flyWinningStar() {
 }
 
 void MakeUpDressUp::advanceComparison() {
-  ++compareIndex;
-  if (compareIndex == kComparisons + 1) {
+  ++reveal_.compareIndex;
+  if (reveal_.compareIndex == kComparisons + 1) {
     const int winnerTotal = engine::randomInt(8, 10);
     const int loserTotal = engine::randomInt(5, 7);
     playEffect("ScoreUpdateSFX.mp3", true);
-    if (opponentCompareWins > playerCompareWins) {
-      countUp(*opponentSide.scoreLabel, winnerTotal);
-      countUp(*playerSide.scoreLabel, loserTotal);
+    if (reveal_.opponentCompareWins > reveal_.playerCompareWins) {
+      countUp(*reveal_.opponentSide.scoreLabel, winnerTotal);
+      countUp(*reveal_.playerSide.scoreLabel, loserTotal);
     } else {
-      battleFinalScore = winnerTotal;
-      countUp(*playerSide.scoreLabel, winnerTotal);
-      countUp(*opponentSide.scoreLabel, loserTotal);
+      reveal_.battleFinalScore = winnerTotal;
+      countUp(*reveal_.playerSide.scoreLabel, winnerTotal);
+      countUp(*reveal_.opponentSide.scoreLabel, loserTotal);
     }
   } else {
-    compareBadge->setPicture(printfText("Bettle_CompareBtn_%d.png", compareIndex));
+    reveal_.compareBadge->setPicture(printfText("Bettle_CompareBtn_%d.png", reveal_.compareIndex));
   }
-  compareBadge->setPosition(kCompareBadgeParked);
-  for (RevealSide* side : {&playerSide, &opponentSide}) {
+  reveal_.compareBadge->setPosition(kCompareBadgeParked);
+  for (RevealSide* side : {&reveal_.playerSide, &reveal_.opponentSide}) {
     side->pointsLabel->setVisible(false);
     side->pointBox->setVisible(false);
     side->pointBox->setPosition(kBoxStart);
@@ -260,61 +269,61 @@ void MakeUpDressUp::advanceComparison() {
 void MakeUpDressUp::revealFinale() {
   using namespace engine;
   playEffect("Sparkle_5.mp3");
-  vsBadge->runAction(FadeOut::create(0.5f));
-  scoreStarPanel->runAction(
+  opponent_.vsBadge->runAction(FadeOut::create(0.5f));
+  reveal_.scoreStarPanel->runAction(
       Sequence::create(Delay::create(2), CallFunc::create([] { audio().stopAllEffects(); }),
                        Delay::create(1.5f), CallFunc::create([] { playEffect("EntrySFX.mp3"); }),
                        EaseBackIn::create(ScaleTo::create(0.5f, 0, 0)), CallFunc::create([this] {
-                         if (playerCompareWins > opponentCompareWins) {
+                         if (reveal_.playerCompareWins > reveal_.opponentCompareWins) {
                            SetUseProfileValue();
                          } else {
-                           charWin->setPosition(kCharLosePlace);
-                           charLose->setPosition(kCharWinPlace);
+                           reveal_.charWin->setPosition(kCharLosePlace);
+                           reveal_.charLose->setPosition(kCharWinPlace);
                          }
-                         background->runAction(Sequence::create(
+                         controls_.background->runAction(Sequence::create(
                              Delay::create(0.5f), CallFunc::create([this] { celebrate(); })));
                        })));
 }
 
 void MakeUpDressUp::celebrate() {
   using namespace engine;
-  const bool won = playerCompareWins > opponentCompareWins;
+  const bool won = reveal_.playerCompareWins > reveal_.opponentCompareWins;
   playEffect("Sparkle_WinSFX.mp3");
-  for (const auto& badge : {charWin, charLose}) {
+  for (const auto& badge : {reveal_.charWin, reveal_.charLose}) {
     badge->runAction(Sequence::create(EaseElasticOut::create(ScaleTo::create(0.5f, 1), 0.3f),
                                       Delay::create(1), FadeOut::create(0.5f)));
   }
   runAction(Sequence::create(
       Delay::create(2.2f), CallFunc::create([this, won] {
         playEffect("cheer.mp3");
-        const auto& winner = won ? character : opponent;
-        const auto& loser = won ? opponent : character;
+        const auto& winner = won ? character_.character : opponent_.opponent;
+        const auto& loser = won ? opponent_.opponent : character_.character;
         winner->setLocalZOrder(5);
         loser->setLocalZOrder(4);
         winner->runAction(MoveTo::create(0.5f, {320, winner->position().y}));
         if (won) {
-          opponent->runAction(Spawn::create(MoveTo::create(0.5f, {490, 509}),
-                                            ScaleTo::create(0.5f, -0.25f, 0.25f)));
-          isBattleWon = true;
+          opponent_.opponent->runAction(Spawn::create(MoveTo::create(0.5f, {490, 509}),
+                                                      ScaleTo::create(0.5f, -0.25f, 0.25f)));
+          reveal_.isBattleWon = true;
         } else {
-          character->runAction(
+          character_.character->runAction(
               Spawn::create(MoveTo::create(0.5f, {165, 509}), ScaleTo::create(0.5f, 0.25f)));
         }
       }),
       Delay::create(0.5f), CallFunc::create([this, won] {
         playEffect(won ? "LvlFinishSFX_1.mp3" : "LvlFinishSFX_3.mp3");
-        winCharStarParticle->resetSystem();
+        reveal_.winCharStarParticle->resetSystem();
         WinEffect();
-        nextButton->setVisible(true);
-        makeActive(*nextButton);
-        nextButton->runAction(pulse(0.5f, 0.4f, PulseBack::kPlain, 0));
+        reveal_.nextButton->setVisible(true);
+        makeActive(*reveal_.nextButton);
+        reveal_.nextButton->runAction(pulse(0.5f, 0.4f, PulseBack::kPlain, 0));
       }),
       Delay::create(0.5f), CallFunc::create([this] {
-        winnerStarParticle->resetSystem();
+        reveal_.winnerStarParticle->resetSystem();
         playEffect("LightStartSFX.mp3");
-        light->runAction(
+        controls_.light->runAction(
             Sequence::create(FadeTo::create(0.2f, 255), CallFunc::create([this] {
-                               light->runAction(RepeatForever::create(Sequence::create(
+                               controls_.light->runAction(RepeatForever::create(Sequence::create(
                                    RotateBy::create(3, 10), RotateBy::create(3, -10),
                                    RotateBy::create(3, -10), RotateBy::create(3, 10))));
                              })));
@@ -323,31 +332,31 @@ void MakeUpDressUp::celebrate() {
 
 void MakeUpDressUp::WinEffect() {
   using namespace engine;
-  winnerPart->resetSystem();
-  winnerWord->setVisible(true);
-  winnerWord->setScale(0);
-  winnerWord->runAction(EaseBackOut::create(ScaleTo::create(0.5f, 1)));
-  winEffectHost->runAction(
+  reveal_.winnerPart->resetSystem();
+  reveal_.winnerWord->setVisible(true);
+  reveal_.winnerWord->setScale(0);
+  reveal_.winnerWord->runAction(EaseBackOut::create(ScaleTo::create(0.5f, 1)));
+  reveal_.winEffectHost->runAction(
       Sequence::create(Delay::create(3), CallFunc::create([this] { WinEffect(); })));
 }
 
 void MakeUpDressUp::SetUseProfileValue() {
   auto& store = engine::settings();
-  store.setBool("IsBettleWin", true);
-  countBattleWin = store.getInt("BattleWin") + 1;
-  store.setInt("BattleWin", countBattleWin);
+  store.setBool(keys::IsBettleWin, true);
+  countBattleWin = store.getInt(keys::BattleWin) + 1;
+  store.setInt(keys::BattleWin, countBattleWin);
   store.flush();
-  CurrentLevel = store.getInt("CountLevel");
-  AvatarTagSelected = store.getInt("AvatarTag");
+  CurrentLevel = store.getInt(keys::CountLevel);
+  AvatarTagSelected = store.getInt(keys::AvatarTag);
   const int w = countBattleWin;
   if ((w <= 14 && w % 2 == 0) || w == 18 || w == 22) {
-    store.setBool("isLevelIncrease", true);
+    store.setBool(keys::isLevelIncrease, true);
   } else if (w >= 23 && w % 10 == 2) {
     ++CurrentLevel;
     AvatarTagSelected = CurrentLevel + 1;
-    store.setBool("isLevelIncrease", true);
-    store.setInt("CountLevel", CurrentLevel);
-    store.setInt("AvatarTag", AvatarTagSelected);
+    store.setBool(keys::isLevelIncrease, true);
+    store.setInt(keys::CountLevel, CurrentLevel);
+    store.setInt(keys::AvatarTag, AvatarTagSelected);
   } else {
     return;
   }
@@ -356,31 +365,31 @@ void MakeUpDressUp::SetUseProfileValue() {
 
 void MakeUpDressUp::touchBattleNext(engine::Vec2 location) {
   using namespace engine;
-  if (!nextButton->isVisible() || !isTouchOnActive(*nextButton, location)) {
+  if (!reveal_.nextButton->isVisible() || !isTouchOnActive(*reveal_.nextButton, location)) {
     return;
   }
   tapSound();
-  makeInert(*nextButton);
-  nextButton->stopAllActions();
-  blockInput(*background, 1.5f);
-  nextButton->runAction(Sequence::create(ScaleTo::create(0.5f, 0.85f), ScaleTo::create(0.5f, 1),
-                                         Hide::create(), CallFunc::create([this] {
-                                           isWaitingForOpponent = false;
-                                           if (isBattleWon) {
-                                             winEffectHost->stopAllActions();
-                                             winnerWord->stopAllActions();
-                                             winnerWord->setVisible(false);
-                                             ScorePopup();
-                                           } else {
-                                             // A lost battle earns nothing and shows no result.
-                                             Director::instance().replaceScene(
-                                                 LoadingScreen::createScene());
-                                           }
-                                         })));
+  makeInert(*reveal_.nextButton);
+  reveal_.nextButton->stopAllActions();
+  blockInput(*controls_.background, 1.5f);
+  reveal_.nextButton->runAction(
+      Sequence::create(ScaleTo::create(0.5f, 0.85f), ScaleTo::create(0.5f, 1), Hide::create(),
+                       CallFunc::create([this] {
+                         stopWaitingForOpponent();
+                         if (reveal_.isBattleWon) {
+                           reveal_.winEffectHost->stopAllActions();
+                           reveal_.winnerWord->stopAllActions();
+                           reveal_.winnerWord->setVisible(false);
+                           ScorePopup();
+                         } else {
+                           // A lost battle earns nothing and shows no result.
+                           Director::instance().replaceScene(LoadingScreen::createScene());
+                         }
+                       })));
 }
 
 void MakeUpDressUp::hideWinnerEffects() {
-  for (const auto& system : {winnerStarParticle, winCharStarParticle}) {
+  for (const auto& system : {reveal_.winnerStarParticle, reveal_.winCharStarParticle}) {
     system->stopSystem();
     system->setPosition(100000, 100000);
     system->setVisible(false);

@@ -1,14 +1,16 @@
+// Every touch callback of the dress-up screen, its buttons, the information popup and the preview.
 #include <functional>
 
 #include "app/GameState.h"
-#include "app/ProductSettings.h"
 #include "bridge/AdSponsor.h"
 #include "bridge/NativeBridge.h"
 #include "gameplay/DressUpLayout.h"
 #include "gameplay/MakeUpDressUp.h"
 #include "gameplay/PlayArea_NewScreen.h"
+#include "platform/ProductSettings.h"
 #include "screens/common/InputGuard.h"
 #include "screens/common/PressBounce.h"
+#include "screens/common/Sprites.h"
 #include "screens/common/TapSound.h"
 #include "screens/common/TouchInput.h"
 #include "screens/front/Exit_PopUp_Ad_View.h"
@@ -44,14 +46,14 @@ engine::FiniteTimeActionPtr slidePanel(float dx, bool in) {
 }  // namespace
 
 bool MakeUpDressUp::isInputClosed() const {
-  return isInputBlocked(*background) || isInputBlocked(*contentLayer);
+  return isInputBlocked(*controls_.background) || isInputBlocked(*controls_.contentLayer);
 }
 
 void MakeUpDressUp::onTouchBegan(const engine::Touch& touch) {
   if (isInputClosed()) {
     return;
   }
-  touchBeganPoint = convertToNodeSpace(touch.location);
+  controls_.touchBeganPoint = convertToNodeSpace(touch.location);
   if (!touchPopupButtons(touch.location)) {
     touchMainCases(touch.location);
   }
@@ -61,27 +63,44 @@ void MakeUpDressUp::onTouchMoved(const engine::Touch&) {
   // The lists scroll on their own.
 }
 
+// Touch ended chooses from the lists, for a tap: a touch that moved further is a scroll.
+void MakeUpDressUp::onTouchEnded(const engine::Touch& touch) {
+  if (isInputClosed() || controls_.isPreviewMode || score_.isScorePopupOpen ||
+      controls_.isInfoPopupOpen || purse_.isMoreCoinPopupOpen) {
+    return;
+  }
+  if (clock_.isTimeCompletePopupOpen || clock_.isTimesUpPopupOpen) {
+    return;
+  }
+  const engine::Vec2 end = convertToNodeSpace(touch.location);
+  const engine::Vec2 moved = end - controls_.touchBeganPoint;
+  if (std::hypot(moved.x, moved.y) >= kTapRadius) {
+    return;
+  }
+  chooseFromLists(touch.location);
+}
+
 void MakeUpDressUp::onBackKey() {
   // The back key does nothing during a play.
 }
 
 // Routes the touch to the open popup, if any; only that popup's buttons are tested.
 bool MakeUpDressUp::touchPopupButtons(engine::Vec2 location) {
-  if (isInfoPopupOpen) {
-    if (isPressed(*infoCloseButton, location)) {
+  if (controls_.isInfoPopupOpen) {
+    if (isPressed(*controls_.infoCloseButton, location)) {
       tapSound();
-      blockInput(*background, 3);
-      infoBackdrop->runAction(engine::FadeTo::create(0.6f, 0));
+      blockInput(*controls_.background, 3);
+      controls_.infoBackdrop->runAction(engine::FadeTo::create(0.6f, 0));
       pressBounce(
-          *infoCloseButton, 1,
+          *controls_.infoCloseButton, 1,
           [this] {
             engine::audio().playEffect("pop up Window close.mp3");
             if (isBattleView) {
               scheduleClockTick(1);
             }
-            infoPopup->runAction(engine::Sequence::create(
+            controls_.infoPopup->runAction(engine::Sequence::create(
                 engine::EaseBackIn::create(engine::ScaleTo::create(0.8f, 0)),
-                engine::CallFunc::create([this] { isInfoPopupOpen = false; })));
+                engine::CallFunc::create([this] { controls_.isInfoPopupOpen = false; })));
           },
           0.9f, kPressStepSeconds);
     }
@@ -90,18 +109,20 @@ bool MakeUpDressUp::touchPopupButtons(engine::Vec2 location) {
   if (touchBattlePopups(location)) {
     return true;
   }
-  if (isMoreCoinPopupOpen) {
-    if (isActiveControl(*moreCoinCloseButton) && isTouchOn(*moreCoinCloseButton, location)) {
+  if (purse_.isMoreCoinPopupOpen) {
+    if (isActiveControl(*purse_.moreCoinCloseButton) &&
+        isTouchOn(*purse_.moreCoinCloseButton, location)) {
       closeMoreCoinPopup();
-    } else if (isActiveControl(*moreCoinVideoButton) && isTouchOn(*moreCoinVideoButton, location)) {
+    } else if (isActiveControl(*purse_.moreCoinVideoButton) &&
+               isTouchOn(*purse_.moreCoinVideoButton, location)) {
       touchMoreCoinVideo();
     }
     return true;
   }
-  if (isScorePopupOpen) {
-    if (isPressed(*continueLabel, location)) {
+  if (score_.isScorePopupOpen) {
+    if (isPressed(*score_.continueLabel, location)) {
       touchContinue();
-    } else if (isPressed(*extraCoinButton, location)) {
+    } else if (isPressed(*score_.extraCoinButton, location)) {
       touchExtraCoins();
     }
     return true;
@@ -114,55 +135,55 @@ void MakeUpDressUp::touchMainCases(engine::Vec2 location) {
   if (isBattleView) {
     touchBattleNext(location);
   }
-  if (isPressed(*infoButton, location)) {
+  if (isPressed(*controls_.infoButton, location)) {
     tapSound();
-    blockInput(*background, 1);
+    blockInput(*controls_.background, 1);
     stopClock();
-    quickPress(*infoButton, [this] { InformationPopOpen(); });
+    quickPress(*controls_.infoButton, [this] { InformationPopOpen(); });
     return;
   }
-  if (timerSeconds > 1 && isPressed(*previewButton, location)) {
+  if (clock_.timerSeconds > 1 && isPressed(*controls_.previewButton, location)) {
     tapSound();
-    makeInert(*previewButton);
-    isPreviewMode = true;
-    auto button = previewButton;
-    quickPress(*previewButton, [this, button] {
+    makeInert(*controls_.previewButton);
+    controls_.isPreviewMode = true;
+    auto button = controls_.previewButton;
+    quickPress(*controls_.previewButton, [this, button] {
       button->setVisible(false);
       startPreview();
     });
-  } else if (isPressed(*levelButton, location)) {
+  } else if (isPressed(*controls_.levelButton, location)) {
     tapSound();
-    blockInput(*background, 3);
+    blockInput(*controls_.background, 3);
     pressBounce(
-        *levelButton, 1,
+        *controls_.levelButton, 1,
         [] {
           engine::audio().pauseAllEffects();
           engine::audio().pauseBackgroundMusic();
           engine::Director::instance().pushScene(Exit_PopUp_Ad_View::createScene());
         },
         0.9f, kPressStepSeconds);
-  } else if (isPressed(*playGameButton, location)) {
+  } else if (isPressed(*controls_.playGameButton, location)) {
     tapSound();
     engine::Director::instance().pushScene(PlayArea_NewScreen::createScene());
-  } else if (isPressed(*moreGameButton, location)) {
+  } else if (isPressed(*controls_.moreGameButton, location)) {
     tapSound();
     Bannerly::showMoreApps();
-  } else if (isTouchOn(*sponsorButton, location)) {
+  } else if (isTouchOn(*controls_.sponsorButton, location)) {
     // Tested on its box alone, so it answers even while the preview hides it.
     engine::audio().playEffect("chat.mp3");
     AdSponsor::showVideoSponsorAds();
     return;
   }
 
-  if (isPreviewMode) {
+  if (controls_.isPreviewMode) {
     touchPreviewPanel(location);
     return;
   }
-  if (isPressed(*modeSwitchButton, location)) {
+  if (isPressed(*controls_.modeSwitchButton, location)) {
     engine::audio().playEffect(engine::randomInt(1, 2) == 1 ? "TapSFX3.mp3" : "TapSFX6.mp3");
-    makeInert(*modeSwitchButton);
-    blockInput(*background, 2);
-    auto button = modeSwitchButton;
+    makeInert(*controls_.modeSwitchButton);
+    blockInput(*controls_.background, 2);
+    auto button = controls_.modeSwitchButton;
     button->runAction(engine::Sequence::create(
         engine::ScaleTo::create(0.3f, 0.8f), engine::CallFunc::create([this] { switchMode(); }),
         engine::EaseBackIn::create(engine::ScaleTo::create(0.3f, 0, 1)),
@@ -170,10 +191,10 @@ void MakeUpDressUp::touchMainCases(engine::Vec2 location) {
         engine::CallFunc::create([button] { makeActive(*button); })));
   }
   // The coin panel sits on the screen layer and needs only to be active.
-  if (isTouchOnActive(*coinPanel, location)) {
+  if (isTouchOnActive(*purse_.coinPanel, location)) {
     tapSound();
-    blockInput(*background, 1);
-    coinPanel->runAction(engine::Sequence::create(
+    blockInput(*controls_.background, 1);
+    purse_.coinPanel->runAction(engine::Sequence::create(
         engine::ScaleTo::create(0.15f, 0.98f, 1.05f), engine::ScaleTo::create(0.15f, 1.05f, 0.98f),
         engine::ScaleTo::create(0.2f, 1, 1),
         engine::CallFunc::create([this] { MoreCoinPopupOpn(); })));
@@ -183,24 +204,23 @@ void MakeUpDressUp::touchMainCases(engine::Vec2 location) {
 void MakeUpDressUp::touchPreviewPanel(engine::Vec2 location) {
   std::function<void()> action;
   engine::Node* pressed = nullptr;
-  if (isPressed(*previewBack, location)) {
-    pressed = previewBack.get();
+  if (isPressed(*controls_.previewBack, location)) {
+    pressed = controls_.previewBack.get();
     action = [this] {
       hidePreviewPanel();
-      infoButton->setVisible(true);
+      controls_.infoButton->setVisible(true);
       SidePanelToolVisible();
     };
-  } else if (isPressed(*previewShare, location)) {
-    pressed = previewShare.get();
+  } else if (isPressed(*controls_.previewShare, location)) {
+    pressed = controls_.previewShare.get();
     IsAdsPlay = true;
     action = [] { NativeBridge::openShareGameLink(product::kStorePageUrl); };
-  } else if (isPressed(*previewSubmit, location)) {
-    pressed = previewSubmit.get();
+  } else if (isPressed(*controls_.previewSubmit, location)) {
+    pressed = controls_.previewSubmit.get();
     action = [this] {
       hidePreviewPanel();
       if (isBattleView) {
-        isBattleSubmitPressed = true;
-        viewComplete();
+        submitBattle();
       } else {
         ScorePopup();
       }
@@ -210,55 +230,56 @@ void MakeUpDressUp::touchPreviewPanel(engine::Vec2 location) {
     return;
   }
   tapSound();
-  blockInput(*background, 1);
+  blockInput(*controls_.background, 1);
   pressBounce(*pressed, 1, std::move(action), 0.9f, kPressStepSeconds);
 }
 
 void MakeUpDressUp::hidePreviewPanel() {
-  for (auto* part : {&previewPanel, &previewBack, &previewShare, &previewSubmit}) {
+  for (auto* part : {&controls_.previewPanel, &controls_.previewBack, &controls_.previewShare,
+                     &controls_.previewSubmit}) {
     (*part)->setVisible(false);
   }
 }
 
 void MakeUpDressUp::InformationPopOpen() {
-  isInfoPopupOpen = true;
+  controls_.isInfoPopupOpen = true;
   engine::audio().playEffect("pop up Window open.mp3");
-  blockInput(*background, 0.6f);
-  infoPopup->runAction(engine::Sequence::create(
+  blockInput(*controls_.background, 0.6f);
+  controls_.infoPopup->runAction(engine::Sequence::create(
       engine::EaseBackOut::create(engine::EaseBackOut::create(engine::ScaleTo::create(0.8f, 1))),
       engine::CallFunc::create([this] {
-        infoBackdrop->runAction(engine::FadeTo::create(0.3f, 255));
-        makeActive(*infoCloseButton);
+        controls_.infoBackdrop->runAction(engine::FadeTo::create(0.3f, 255));
+        makeActive(*controls_.infoCloseButton);
       })));
 }
 
 void MakeUpDressUp::startPreview() {
-  previewButton->setVisible(false);
-  infoButton->setVisible(false);
+  controls_.previewButton->setVisible(false);
+  controls_.infoButton->setVisible(false);
   if (isBattleView) {
     liftClockBox();
   }
-  for (auto* button : {&levelButton, &playGameButton, &sponsorButton, &moreGameButton,
-                       &modeSwitchButton, &coinPanel}) {
+  for (auto* button : {&controls_.levelButton, &controls_.playGameButton, &controls_.sponsorButton,
+                       &controls_.moreGameButton, &controls_.modeSwitchButton, &purse_.coinPanel}) {
     (*button)->setVisible(false);
   }
-  categoryPanel->runAction(slidePanel(kOffstage, false));
-  itemPanel->runAction(engine::Sequence::create(
+  wardrobe_.categoryPanel->runAction(slidePanel(kOffstage, false));
+  wardrobe_.itemPanel->runAction(engine::Sequence::create(
       slidePanel(kOffstage, false), engine::CallFunc::create([this] { framePreviewCharacter(); })));
 }
 
 // Brings the character to where the preview shows it, then shows the look.
 void MakeUpDressUp::framePreviewCharacter() {
-  if (isMakeupMode) {
+  if (wardrobe_.isMakeupMode) {
     const engine::Vec2 place = isBattleView ? kDressCharacterPlace : kPreviewCharacterPlace;
-    character->runAction(engine::Sequence::create(
+    character_.character->runAction(engine::Sequence::create(
         engine::Spawn::create(engine::ScaleTo::create(1, kDressCharacterScale),
                               engine::MoveTo::create(1, place)),
         engine::CallFunc::create([this] { isBattleView ? showPreviewPanel() : cameraPass(); })));
   } else if (isBattleView) {
     showPreviewPanel();
   } else {
-    character->runAction(engine::Sequence::create(
+    character_.character->runAction(engine::Sequence::create(
         engine::EaseExponentialOut::create(engine::MoveTo::create(0.7f, kPreviewCharacterPlace)),
         engine::CallFunc::create([this] { cameraPass(); })));
   }
@@ -268,7 +289,7 @@ void MakeUpDressUp::framePreviewCharacter() {
 // keeps input closed until well after the panel shows.
 void MakeUpDressUp::cameraPass() {
   const engine::Vec2 origin{GameLayerPositionX, GameLayerPositionY};
-  contentLayer->runAction(engine::Sequence::create(
+  controls_.contentLayer->runAction(engine::Sequence::create(
       engine::Delay::create(0.5f),
       engine::Spawn::create(engine::ScaleTo::create(0.5f, 2),
                             engine::MoveBy::create(0.5f, {GameLayerPositionX, -300})),
@@ -278,21 +299,22 @@ void MakeUpDressUp::cameraPass() {
 }
 
 void MakeUpDressUp::showPreviewPanel() {
-  for (auto* part : {&previewPanel, &previewBack, &previewShare, &previewSubmit}) {
+  for (auto* part : {&controls_.previewPanel, &controls_.previewBack, &controls_.previewShare,
+                     &controls_.previewSubmit}) {
     (*part)->setVisible(true);
   }
-  for (auto* part : {&previewPanel, &previewBack, &previewSubmit}) {
+  for (auto* part : {&controls_.previewPanel, &controls_.previewBack, &controls_.previewSubmit}) {
     makeActive(**part);
   }
   engine::audio().playEffect("LvlFinishSFX_3.mp3");
 }
 
 void MakeUpDressUp::SidePanelOutside() {
-  previewButton->setVisible(false);
-  modeSwitchButton->setVisible(false);
-  coinPanel->setVisible(false);
-  categoryPanel->runAction(slidePanel(kOffstage, false));
-  itemPanel->runAction(slidePanel(kOffstage, false));
+  controls_.previewButton->setVisible(false);
+  controls_.modeSwitchButton->setVisible(false);
+  purse_.coinPanel->setVisible(false);
+  wardrobe_.categoryPanel->runAction(slidePanel(kOffstage, false));
+  wardrobe_.itemPanel->runAction(slidePanel(kOffstage, false));
 }
 
 void MakeUpDressUp::SidePanelToolVisible() {
@@ -300,22 +322,70 @@ void MakeUpDressUp::SidePanelToolVisible() {
     dropClockBox();
   }
   for (auto* button :
-       {&infoButton, &coinPanel, &levelButton, &playGameButton, &sponsorButton, &moreGameButton}) {
+       {&controls_.infoButton, &purse_.coinPanel, &controls_.levelButton, &controls_.playGameButton,
+        &controls_.sponsorButton, &controls_.moreGameButton}) {
     (*button)->setVisible(true);
   }
-  categoryPanel->runAction(slidePanel(-kOffstage, true));
-  itemPanel->runAction(slidePanel(-kOffstage, true));
+  wardrobe_.categoryPanel->runAction(slidePanel(-kOffstage, true));
+  wardrobe_.itemPanel->runAction(slidePanel(-kOffstage, true));
   if (isBattleView) {
-    previewButton->setVisible(true);
-    makeActive(*previewButton);
+    controls_.previewButton->setVisible(true);
+    makeActive(*controls_.previewButton);
   }
-  modeSwitchButton->setVisible(true);
-  isPreviewMode = false;
-  if (isMakeupMode) {
-    character->runAction(
+  controls_.modeSwitchButton->setVisible(true);
+  controls_.isPreviewMode = false;
+  if (wardrobe_.isMakeupMode) {
+    character_.character->runAction(
         engine::Spawn::create(engine::ScaleTo::create(0.5f, kMakeupCharacterScale),
                               engine::MoveTo::create(0.5f, kMakeupCharacterPlace)));
   } else {
-    character->runAction(engine::MoveTo::create(0.5f, kDressCharacterPlace));
+    character_.character->runAction(engine::MoveTo::create(0.5f, kDressCharacterPlace));
   }
+}
+
+void MakeUpDressUp::buildTopButtons() {
+  const std::pair<std::shared_ptr<engine::Sprite>*, const char*> column[] = {
+      {&controls_.levelButton, "New_level_btn.png"},
+      {&controls_.moreGameButton, "New_more-game.png"},
+      {&controls_.playGameButton, "New_play-game.png"},
+      {&controls_.sponsorButton, "New_youtube-button-.png"},
+  };
+  float y = kTopButtonsTop;
+  for (const auto& [field, picture] : column) {
+    *field = addSprite(*controls_.contentLayer, picture, {kTopButtonsX - kOffstage, y}, 10);
+    y -= kTopButtonsGap;
+  }
+  controls_.infoButton = addSprite(*controls_.contentLayer, "MK_InfoBtn.png",
+                                   kInfoButtonPlace + engine::Vec2{0, kOffstage}, 10);
+}
+
+void MakeUpDressUp::buildInfoPopup() {
+  controls_.infoPopup = engine::Layer::create();
+  controls_.infoPopup->setPosition(GameLayerPositionX, GameLayerPositionY);
+  controls_.infoPopup->setScale(0);
+  addChild(controls_.infoPopup, 50);
+  controls_.infoBackdrop = addSprite(*controls_.infoPopup, "Transprant.png", kBackgroundPlace, 18);
+  controls_.infoBackdrop->setOpacity(0);
+  addSprite(*controls_.infoPopup, "InfoPopup.png", kPopupBoardPlace, 18);
+  controls_.infoCloseButton =
+      addSprite(*controls_.infoPopup, "InfoPopBtn.png", kInfoCloseButtonPlace, 18);
+}
+
+void MakeUpDressUp::buildPreviewPanel() {
+  controls_.previewPanel =
+      addSprite(*controls_.contentLayer, "MD_Preview_Panel.png", kPreviewPanelPlace, 11);
+  controls_.previewBack =
+      addSprite(*controls_.contentLayer, "preview_Back.png", kPreviewBackPlace, 12);
+  controls_.previewShare =
+      addSprite(*controls_.contentLayer, "preview_Share.png", kPreviewSharePlace, 12);
+  controls_.previewSubmit =
+      addSprite(*controls_.contentLayer, "preview_Submit.png", kPreviewSubmitPlace, 12);
+  for (auto* part : {&controls_.previewPanel, &controls_.previewBack, &controls_.previewShare,
+                     &controls_.previewSubmit}) {
+    (*part)->setVisible(false);
+  }
+  controls_.modeSwitchButton =
+      addSprite(*controls_.contentLayer, "MD_RedirectBtn_1.png", kModeSwitchPlace, 2);
+  controls_.modeSwitchButton->setScale(0);
+  makeInert(*controls_.modeSwitchButton);
 }

@@ -1,75 +1,20 @@
+// The dress-up screen's category and item lists: what is shown, chosen, locked and taken off.
 #include <cmath>
 #include <span>
 
 #include "app/GameState.h"
+#include "app/StoredKeys.h"
 #include "gameplay/DressUpLayout.h"
 #include "gameplay/DressUpText.h"
 #include "gameplay/MakeUpDressUp.h"
 #include "screens/common/InputGuard.h"
+#include "screens/common/Sprites.h"
 #include "screens/common/TapSound.h"
 #include "screens/common/TouchInput.h"
 
 using namespace dressup;
 
 namespace {
-
-// Where a category's item lands and sparkles, by category (element 0 unused). Category 6 has
-// a target per slot (see flyInTarget).
-constexpr MakeUpDressUp::PerCategory<engine::Vec2> kDressSpots{{
-    {},
-    {181, 450},
-    {188, 672},
-    {185, 369},
-    {178, 142},
-    {71, 721},
-    {32, 740},
-    {180, 714},
-    {180, 655},
-    {368, 550},
-    {181, 700},
-}};
-
-constexpr MakeUpDressUp::PerTool<engine::Vec2> kToolSpots{{
-    {},
-    {202, 565},
-    {198, 638},
-    {198, 638},
-    {198, 638},
-    {202, 506},
-    {188, 904},
-    {214, 293},
-    {52, 569},
-}};
-
-constexpr engine::Vec2 kToolCompleteParticleSpot{342, 566};
-constexpr engine::Vec2 kCategory10Sparkle{181, 637};
-
-engine::Vec2 flyInTarget(int category, int slot) {
-  if (category != 6) {
-    return kDressSpots[category];
-  }
-  switch (slot) {
-    case 1:
-    case 8:
-    case 10:
-    case 14:
-      return {33, 683};
-    case 2:
-    case 4:
-      return {88, 560};
-    case 3:
-    case 12:
-      return {16, 686};
-    default:
-      return kDressSpots[6];
-  }
-}
-
-// Tools whose layer falls back to a start texture when their item is taken off; the others
-// hide their layer.
-bool hasStartTexture(int tool) {
-  return tool == 2 || tool == 4 || tool == 5 || tool == 6;
-}
 
 void resetThumb(engine::Sprite& thumb) {
   thumb.stopAllActions();
@@ -116,32 +61,20 @@ bool isInList(const engine::ScrollView& list, engine::Vec2 location) {
 
 }  // namespace
 
-void MakeUpDressUp::onTouchEnded(const engine::Touch& touch) {
-  if (isInputClosed() || isPreviewMode || isScorePopupOpen || isInfoPopupOpen ||
-      isMoreCoinPopupOpen) {
-    return;
-  }
-  if (isTimeCompletePopupOpen || isTimesUpPopupOpen) {
-    return;
-  }
-  const engine::Vec2 end = convertToNodeSpace(touch.location);
-  const engine::Vec2 moved = end - touchBeganPoint;
-  if (std::hypot(moved.x, moved.y) >= kTapRadius) {
-    return;
-  }
-  const engine::Vec2 location = touch.location;
-  if (isInList(*categoryList, location) && !isInputBlocked(*background)) {
-    const int n = isMakeupMode ? hitThumb(toolThumbs, 1, kTools, location)
-                               : hitThumb(categoryThumbs, 1, kDressCategories, location);
+void MakeUpDressUp::chooseFromLists(engine::Vec2 location) {
+  if (isInList(*wardrobe_.categoryList, location) && !isInputBlocked(*controls_.background)) {
+    const int n = wardrobe_.isMakeupMode
+                      ? hitThumb(wardrobe_.toolThumbs, 1, kTools, location)
+                      : hitThumb(wardrobe_.categoryThumbs, 1, kDressCategories, location);
     if (n > 0) {
       chooseCategory(n);
     }
   }
-  for (ItemList* list : {&dressItems, &makeupItems}) {
-    if (isInList(*list->view, location) && !isInputBlocked(*background)) {
+  for (ItemList* list : {&wardrobe_.dressItems, &wardrobe_.makeupItems}) {
+    if (isInList(*list->view, location) && !isInputBlocked(*controls_.background)) {
       const int k = hitThumb(list->thumbs, 0, kLastSlot, location);
       if (k >= 0) {
-        list == &dressItems ? chooseDressSlot(k, location) : chooseToolSlot(k);
+        list == &wardrobe_.dressItems ? chooseDressSlot(k, location) : chooseToolSlot(k);
       }
     }
   }
@@ -149,39 +82,40 @@ void MakeUpDressUp::onTouchEnded(const engine::Touch& touch) {
 
 void MakeUpDressUp::chooseCategory(int n) {
   tapSound();
-  const char* plain = isMakeupMode ? "MP_MainThumb_%d.png" : "DP_MainThumb_%d.png";
-  const int count = isMakeupMode ? kTools : kDressCategories;
+  const char* plain = wardrobe_.isMakeupMode ? "MP_MainThumb_%d.png" : "DP_MainThumb_%d.png";
+  const int count = wardrobe_.isMakeupMode ? kTools : kDressCategories;
   const std::span<std::shared_ptr<engine::Sprite>> thumbs =
-      isMakeupMode ? std::span<std::shared_ptr<engine::Sprite>>(toolThumbs)
-                   : std::span<std::shared_ptr<engine::Sprite>>(categoryThumbs);
+      wardrobe_.isMakeupMode ? std::span<std::shared_ptr<engine::Sprite>>(wardrobe_.toolThumbs)
+                             : std::span<std::shared_ptr<engine::Sprite>>(wardrobe_.categoryThumbs);
   for (int i = 1; i <= count; ++i) {
     thumbs[i]->setTexture(printfText(plain, i));
     makeActive(*thumbs[i]);
   }
   engine::Sprite& hit = *thumbs[n];
   makeInert(hit);
-  blockInput(*background, 1.2f);
-  (isMakeupMode ? currentTool : currentDressCategory) = n;
+  blockInput(*controls_.background, 1.2f);
+  (wardrobe_.isMakeupMode ? wardrobe_.currentTool : wardrobe_.currentDressCategory) = n;
   hit.runAction(engine::Sequence::create(engine::ScaleTo::create(0.4f, 0.85f),
                                          engine::ScaleTo::create(0.4f, 1)));
-  hit.setTexture(
-      printfText(isMakeupMode ? "MP_MainThumb_Select_%d.png" : "DP_MainThumb_Select_%d.png", n));
+  hit.setTexture(printfText(
+      wardrobe_.isMakeupMode ? "MP_MainThumb_Select_%d.png" : "DP_MainThumb_Select_%d.png", n));
   hit.runAction(flip());
   SubPanelcome();
 }
 
 void MakeUpDressUp::SubPanelcome() {
-  itemsPerPanel = kLastSlot;
-  ItemList& list = isMakeupMode ? makeupItems : dressItems;
-  ItemList& other = isMakeupMode ? dressItems : makeupItems;
-  const char* keyPattern = isMakeupMode ? "MK_PurchaseItem_%d_%d" : "DP_PurchaseItem_%d_%d";
-  const char* thumbPattern = isMakeupMode ? "MP_SubThumb_%d_%d.png" : "DP_SubThumb_%d_%d.png";
-  const int owner = isMakeupMode ? currentTool : currentDressCategory;
-  const int selection =
-      isMakeupMode ? selectedToolItem[currentTool] : selectedDressItem[currentDressCategory];
+  wardrobe_.itemsPerPanel = kLastSlot;
+  ItemList& list = wardrobe_.isMakeupMode ? wardrobe_.makeupItems : wardrobe_.dressItems;
+  ItemList& other = wardrobe_.isMakeupMode ? wardrobe_.dressItems : wardrobe_.makeupItems;
+  const char* thumbPattern =
+      wardrobe_.isMakeupMode ? "MP_SubThumb_%d_%d.png" : "DP_SubThumb_%d_%d.png";
+  const int owner = wardrobe_.isMakeupMode ? wardrobe_.currentTool : wardrobe_.currentDressCategory;
+  const int selection = wardrobe_.isMakeupMode
+                            ? wardrobe_.selectedToolItem[wardrobe_.currentTool]
+                            : wardrobe_.selectedDressItem[wardrobe_.currentDressCategory];
 
   other.view->setPositionX(kHiddenItemListX);
-  if (isMakeupMode) {
+  if (wardrobe_.isMakeupMode) {
     list.view->setPosition(0, 0);
   } else {
     list.view->setPositionX(0);
@@ -190,16 +124,16 @@ void MakeUpDressUp::SubPanelcome() {
   list.view->setContentOffset({0, 0});
 
   auto& store = engine::settings();
-  for (int k = 1; k <= itemsPerPanel; ++k) {
+  for (int k = 1; k <= wardrobe_.itemsPerPanel; ++k) {
     list.thumbs[k]->setVisible(false);
     if (k >= kFirstLockedSlot) {
       list.locks[k]->setVisible(lockKindOf(k) == LockKind::kCoin || LockManage);
-      if (store.getBool(printfText(keyPattern, owner, k))) {
+      if (store.getBool(purchaseKey(wardrobe_.isMakeupMode, owner, k))) {
         list.locks[k]->setVisible(false);
       }
     }
   }
-  for (int k = 1; k <= itemsPerPanel; ++k) {
+  for (int k = 1; k <= wardrobe_.itemsPerPanel; ++k) {
     engine::Sprite& thumb = *list.thumbs[k];
     thumb.stopAllActions();
     thumb.setTexture(printfText(thumbPattern, owner, k));
@@ -213,7 +147,7 @@ void MakeUpDressUp::SubPanelcome() {
   engine::audio().playEffect("Tool Entry & Exit 1.mp3");
   auto view = list.view;
   scrollToTop(*view);
-  background->runAction(engine::Sequence::create(
+  controls_.background->runAction(engine::Sequence::create(
       engine::Delay::create(1), engine::CallFunc::create([view] { view->setTouchEnabled(true); })));
 }
 
@@ -222,7 +156,7 @@ bool MakeUpDressUp::tapLockedSlot(ItemList& list, int owner, int k) {
   if (k < kFirstLockedSlot || lock == nullptr || !lock->isVisible()) {
     return false;
   }
-  PassPnlIsMakeup = &list == &makeupItems;
+  PassPnlIsMakeup = &list == &wardrobe_.makeupItems;
   PassPnlNumber = owner;
   HideValue = k;
   list.thumbs[k]->runAction(squash());
@@ -245,212 +179,87 @@ void MakeUpDressUp::markChosen(ItemList& list, int k) {
                                engine::ScaleTo::create(0.3f, 1)));
   hit.runAction(selectedPulse());
   hit.runAction(flip());
-  previewButton->setVisible(true);
-  makeActive(*previewButton);
+  controls_.previewButton->setVisible(true);
+  makeActive(*controls_.previewButton);
 }
 
 void MakeUpDressUp::chooseDressSlot(int k, engine::Vec2 location) {
-  const int c = currentDressCategory;
+  const int c = wardrobe_.currentDressCategory;
   tapSound();
-  blockInput(*background, 1);
+  blockInput(*controls_.background, 1);
   if (k == 0) {
     removeDressItem(c);
     return;
   }
-  if (tapLockedSlot(dressItems, c, k)) {
+  if (tapLockedSlot(wardrobe_.dressItems, c, k)) {
     return;
   }
-  markChosen(dressItems, k);
-  selectedDressItem[c] = k;
+  markChosen(wardrobe_.dressItems, k);
+  wardrobe_.selectedDressItem[c] = k;
+  // The dress (1) is worn instead of the top and skirt (2 and 3), which are worn together.
+  if (c == 1) {
+    wardrobe_.selectedDressItem[2] = 0;
+    wardrobe_.selectedDressItem[3] = 0;
+  } else if (c <= 3) {
+    wardrobe_.selectedDressItem[1] = 0;
+  }
   wearDress(c, k, location);
 }
 
 void MakeUpDressUp::removeDressItem(int c) {
-  dressItems.thumbs[0]->runAction(bounce(0.9f));
-  dressApplied[c] = false;
-  engine::Sprite& worn = *dressItems.thumbs[selectedDressItem[c]];
+  wardrobe_.dressItems.thumbs[0]->runAction(bounce(0.9f));
+  engine::Sprite& worn = *wardrobe_.dressItems.thumbs[wardrobe_.selectedDressItem[c]];
   worn.stopAllActions();
   worn.runAction(engine::TintTo::create(0.5f, kWhite));
   makeActive(worn);
-  selectedDressItem[c] = 0;
-  if (c <= 3) {
-    dressLayer[1]->setTexture("DP_UseItmes_1_0.png");
-    dressLayer[1]->setVisible(true);
-    dressLayer[2]->setVisible(false);
-    dressLayer[3]->setVisible(false);
-  } else {
-    // Layer 4 stays on in its first texture; the others go.
-    dressLayer[c]->setTexture(printfText("DP_UseItmes_%d_1.png", c));
-    dressLayer[c]->setVisible(c == 4);
-  }
-  dressUsed[c] = false;
-}
-
-void MakeUpDressUp::wearDress(int c, int k, engine::Vec2 location) {
-  if (c == 1) {
-    selectedDressItem[2] = 0;
-    selectedDressItem[3] = 0;
-    dressLayer[1]->setVisible(true);
-    dressLayer[2]->setVisible(false);
-    dressLayer[3]->setVisible(false);
-    dressLayer[1]->setTexture("DP_UseItmes_1_0.png");
-    revealDress(c, k, 2);
-  } else if (c <= 3) {
-    // Layers 2 and 3 are worn together, each in the texture it last had.
-    selectedDressItem[1] = 0;
-    dressLayer[1]->setVisible(false);
-    dressLayer[2]->setVisible(true);
-    dressLayer[3]->setVisible(true);
-    revealDress(c, k, 3);
-  } else {
-    flyInDress(c, k, location);
-  }
-}
-
-// The item's picture rolls down over its layer from the top, then the layer takes it.
-void MakeUpDressUp::revealDress(int c, int k, int z) {
-  const std::string picture = printfText("DP_UseItmes_%d_%d.png", c, k);
-  auto bar = engine::ProgressBar::create(picture);
-  bar->setMidpoint({0, 1});
-  bar->setBarChangeRate({0, 1});
-  bar->setPercentage(0);
-  bar->setPosition(dressLayer[c]->position());
-  bar->setScale(1.2f);
-  character->addChild(bar, z);
-  bar->runAction(
-      engine::Sequence::create(engine::Spawn::create(engine::ProgressFromTo::create(0.5f, 0, 100),
-                                                     engine::ScaleTo::create(0.5f, 1)),
-                               engine::CallFunc::create([this, c, picture] {
-                                 if (c == 2 || c == 3) {
-                                   dressLayer[1]->setVisible(false);
-                                 }
-                                 finishDress(c, picture, kDressSpots[c]);
-                               }),
-                               engine::RemoveSelf::create()));
-}
-
-// The item's picture flies from the list onto the character.
-void MakeUpDressUp::flyInDress(int c, int k, engine::Vec2 location) {
-  const std::string picture = printfText("DP_UseItmes_%d_%d.png", c, k);
-  const engine::Vec2 target = flyInTarget(c, k);
-  auto flying = engine::Sprite::create(picture);
-  flying->setScale(0.2f);
-  flying->setPosition(itemPanel->position().x, contentLayer->convertToNodeSpace(location).y + 200);
-  contentLayer->addChild(flying, 10);
-  flying->runAction(engine::Sequence::create(
-      engine::Spawn::create(engine::MoveTo::create(0.3f, target),
-                            engine::ScaleTo::create(0.3f, 0.3f)),
-      engine::CallFunc::create([this, c, picture, target] { finishDress(c, picture, target); }),
-      engine::RemoveSelf::create()));
-}
-
-void MakeUpDressUp::finishDress(int c, const std::string& picture, engine::Vec2 effectSpot) {
-  dressLayer[c]->setTexture(picture);
-  dressLayer[c]->setVisible(true);
-  Tool_Complete_Particle(effectSpot, false);
-  dressUsed[c] = true;
-  dressApplied[c] = true;
+  wardrobe_.selectedDressItem[c] = 0;
+  takeOffDress(c);
 }
 
 void MakeUpDressUp::chooseToolSlot(int k) {
-  const int t = currentTool;
+  const int t = wardrobe_.currentTool;
   tapSound();
-  blockInput(*background, 1);
+  blockInput(*controls_.background, 1);
   if (k == 0) {
     removeToolItem(t);
     return;
   }
-  if (tapLockedSlot(makeupItems, t, k)) {
+  if (tapLockedSlot(wardrobe_.makeupItems, t, k)) {
     return;
   }
-  markChosen(makeupItems, k);
-  selectedToolItem[t] = k;
+  markChosen(wardrobe_.makeupItems, k);
+  wardrobe_.selectedToolItem[t] = k;
   applyMakeup(t, k);
 }
 
 void MakeUpDressUp::removeToolItem(int t) {
-  makeupItems.thumbs[0]->runAction(bounce(0.9f));
-  resetThumb(*makeupItems.thumbs[selectedToolItem[t]]);
-  selectedToolItem[t] = 0;
-  toolApplied[t] = false;
-  if (hasStartTexture(t)) {
-    makeupLayer[t]->setTexture(printfText("MP_UseItmes_%d_0.png", t));
-    makeupLayer[t]->setVisible(true);
-  } else {
-    makeupLayer[t]->setVisible(false);
-  }
-  if (t == 6) {
-    frontHair->setTexture("MP_UseHair_Front_1.png");
-    frontHair->setVisible(false);
-  }
-  toolUsed[t] = false;
-}
-
-void MakeUpDressUp::applyMakeup(int t, int k) {
-  makeupLayer[t]->setTexture(printfText("MP_UseItmes_%d_%d.png", t, k));
-  makeupLayer[t]->setVisible(true);
-  if (t == 6) {
-    frontHair->setTexture(printfText("MP_UseHair_Front_%d.png", k));
-    frontHair->setVisible(true);
-  }
-  if (t == 7 || t == 8) {
-    makeupLayer[t]->setOpacity(0);
-    makeupLayer[t]->runAction(engine::FadeTo::create(0.5f, 255));
-  }
-  if (t == 8) {
-    toolCompleteParticle->setPosition(kToolCompleteParticleSpot);
-    toolCompleteParticle->resetSystem();
-  }
-  Tool_Complete_Particle(kToolSpots[t], false);
-  toolUsed[t] = true;
-  toolApplied[t] = true;
-}
-
-void MakeUpDressUp::Tool_Complete_Particle(engine::Vec2 position, bool flag) {
-  if (flag) {
-    ++countViewDone;
-    engine::audio().playEffect("cheer.mp3");
-    fallingStar->resetSystem();
-    return;
-  }
-  static constexpr const char* kSparkles[] = {"Sparkle_4.mp3", "Sparkle_5.mp3", "particle 1.mp3",
-                                              "particle 2.mp3", "BoxShow.mp3"};
-  engine::audio().playEffect(kSparkles[engine::randomInt(1, 5) - 1]);
-  if (isMakeupMode) {
-    mkToolCompltPart->setPosition(position);
-    mkToolCompltPart->resetSystem();
-    return;
-  }
-  const int c = currentDressCategory;
-  if (c == 1 || c == 3 || c == 10) {
-    // These categories sparkle at their own spot whatever the caller passes.
-    charDressParticle->setPosition(c == 10 ? kCategory10Sparkle : kDressSpots[c]);
-    charDressParticle->resetSystem();
-    return;
-  }
-  toolCompltPart->setPosition(position);
-  toolCompltPart->resetSystem();
+  wardrobe_.makeupItems.thumbs[0]->runAction(bounce(0.9f));
+  resetThumb(*wardrobe_.makeupItems.thumbs[wardrobe_.selectedToolItem[t]]);
+  wardrobe_.selectedToolItem[t] = 0;
+  takeOffMakeup(t);
 }
 
 void MakeUpDressUp::switchMode() {
-  makeupItems.view->setTouchEnabled(false);
-  makeupItems.view->setContentOffset({0, 0});
-  categoryList->setContentOffset({0, 0});
-  const bool toMakeup = !isMakeupMode;
-  categoryList->setContentSize(
+  wardrobe_.makeupItems.view->setTouchEnabled(false);
+  wardrobe_.makeupItems.view->setContentOffset({0, 0});
+  wardrobe_.categoryList->setContentOffset({0, 0});
+  const bool toMakeup = !wardrobe_.isMakeupMode;
+  wardrobe_.categoryList->setContentSize(
       {kCategoryListView.width, toMakeup ? kToolCategoryContent : kDressCategoryContent});
   if (toMakeup) {
-    character->runAction(
+    character_.character->runAction(
         engine::Spawn::create(engine::ScaleTo::create(0.5f, kMakeupCharacterScale),
                               engine::MoveTo::create(0.5f, kMakeupCharacterPlace)));
-    currentDressCategory = 1;
+    wardrobe_.currentDressCategory = 1;
   } else {
-    character->runAction(engine::Spawn::create(engine::ScaleTo::create(0.8f, kDressCharacterScale),
-                                               engine::MoveTo::create(0.8f, kDressCharacterPlace)));
-    currentTool = 1;
+    character_.character->runAction(
+        engine::Spawn::create(engine::ScaleTo::create(0.8f, kDressCharacterScale),
+                              engine::MoveTo::create(0.8f, kDressCharacterPlace)));
+    wardrobe_.currentTool = 1;
   }
-  isMakeupMode = toMakeup;
-  modeSwitchButton->setTexture(toMakeup ? "MD_RedirectBtn_2.png" : "MD_RedirectBtn_1.png");
+  wardrobe_.isMakeupMode = toMakeup;
+  controls_.modeSwitchButton->setTexture(toMakeup ? "MD_RedirectBtn_2.png"
+                                                  : "MD_RedirectBtn_1.png");
 
   auto fadeSet = [](auto& thumbs, int count, const char* plain, std::uint8_t opacity) {
     for (int i = 1; i <= count; ++i) {
@@ -461,20 +270,88 @@ void MakeUpDressUp::switchMode() {
     }
   };
   if (toMakeup) {
-    fadeSet(categoryThumbs, kDressCategories, nullptr, 0);
-    fadeSet(toolThumbs, kTools, "MP_MainThumb_%d.png", 255);
-    toolThumbs[currentTool]->setTexture(printfText("MP_MainThumb_Select_%d.png", currentTool));
+    fadeSet(wardrobe_.categoryThumbs, kDressCategories, nullptr, 0);
+    fadeSet(wardrobe_.toolThumbs, kTools, "MP_MainThumb_%d.png", 255);
+    wardrobe_.toolThumbs[wardrobe_.currentTool]->setTexture(
+        printfText("MP_MainThumb_Select_%d.png", wardrobe_.currentTool));
   } else {
-    fadeSet(toolThumbs, kTools, nullptr, 0);
-    fadeSet(categoryThumbs, kDressCategories, "DP_MainThumb_%d.png", 255);
-    categoryThumbs[currentDressCategory]->setTexture(
-        printfText("DP_MainThumb_Select_%d.png", currentDressCategory));
+    fadeSet(wardrobe_.toolThumbs, kTools, nullptr, 0);
+    fadeSet(wardrobe_.categoryThumbs, kDressCategories, "DP_MainThumb_%d.png", 255);
+    wardrobe_.categoryThumbs[wardrobe_.currentDressCategory]->setTexture(
+        printfText("DP_MainThumb_Select_%d.png", wardrobe_.currentDressCategory));
   }
 
-  scrollToTop(*categoryList);
-  auto list = categoryList;
-  background->runAction(engine::Sequence::create(
+  scrollToTop(*wardrobe_.categoryList);
+  auto list = wardrobe_.categoryList;
+  controls_.background->runAction(engine::Sequence::create(
       engine::Delay::create(1), engine::CallFunc::create([list] { list->setTouchEnabled(true); })));
   engine::audio().playEffect("Tool Entry & Exit 1.mp3");
   SubPanelcome();
+}
+
+void MakeUpDressUp::buildCategoryPanel() {
+  wardrobe_.categoryPanel =
+      addSprite(*controls_.contentLayer, "MD_SubSide_Panel.png",
+                kCategoryPanelPlace + engine::Vec2{kOffstage, 0}, kCharacterZ);
+  wardrobe_.categoryList = engine::ScrollView::create(kCategoryListView);
+  wardrobe_.categoryList->setContentSize({kCategoryListView.width, kDressCategoryContent});
+  wardrobe_.categoryList->setPosition(kCategoryListPlace);
+  wardrobe_.categoryPanel->addChild(wardrobe_.categoryList);
+  const float x = kCategoryListView.width / 2;
+  for (int c = 1; c <= kDressCategories; ++c) {
+    wardrobe_.categoryThumbs[c] =
+        addSprite(wardrobe_.categoryList->container(), printfText("DP_MainThumb_%d.png", c),
+                  {x, categoryThumbY(c)});
+    wardrobe_.categoryThumbs[c]->setOpacity(0);
+  }
+  for (int t = 1; t <= kTools; ++t) {
+    wardrobe_.toolThumbs[t] = addSprite(wardrobe_.categoryList->container(),
+                                        printfText("MP_MainThumb_%d.png", t), {x, toolThumbY(t)});
+    wardrobe_.toolThumbs[t]->setOpacity(0);
+  }
+}
+
+void MakeUpDressUp::buildItemPanel() {
+  wardrobe_.itemPanel = addSprite(*controls_.contentLayer, "MD_MainSide_Panel.png",
+                                  kItemPanelPlace + engine::Vec2{kOffstage, 0}, kCharacterZ);
+  buildItemList(wardrobe_.dressItems, "DP_SubThumb_1_%d.png", false, 0);
+  buildItemList(wardrobe_.makeupItems, "MP_SubThumb_1_%d.png", true, kFirstLockedSlot);
+  wardrobe_.makeupItems.view->setPositionX(kHiddenItemListX);
+}
+
+void MakeUpDressUp::buildItemList(ItemList& list, const char* thumbPattern, bool makeup,
+                                  int firstLock) {
+  list.view = engine::ScrollView::create(kItemListView);
+  list.view->setContentSize({kItemListView.width, kItemListContent});
+  list.view->setPosition(kItemListPlace);
+  list.view->setTouchEnabled(false);
+  wardrobe_.itemPanel->addChild(list.view);
+  auto& store = engine::settings();
+  for (int k = 0; k <= kLastSlot; ++k) {
+    const std::string picture = k == 0 ? std::string(kRemoveThumb) : printfText(thumbPattern, k);
+    list.thumbs[k] =
+        addSprite(list.view->container(), picture, {kItemListView.width / 2, slotY(k)});
+    if (k < firstLock) {
+      continue;
+    }
+    const engine::Size size = list.thumbs[k]->contentSize();
+    const bool video = k % 2 == 1;
+    list.locks[k] =
+        addSprite(*list.thumbs[k], video ? kVideoLock : kCoinLock, {size.width - 18, 18}, 1);
+    if (video) {
+      list.locks[k]->setVisible(LockManage);
+    } else {
+      const engine::Size lockSize = list.locks[k]->contentSize();
+      auto price = engine::TextLabel::create(printfText("%d", purse_.itemPrice[k]), kFont, 23);
+      price->setPosition(lockSize.width / 2, lockSize.height / 2);
+      list.locks[k]->addChild(price, 1);
+    }
+    if (k < kFirstLockedSlot || store.getBool(purchaseKey(makeup, 1, k))) {
+      list.locks[k]->setVisible(false);
+    }
+  }
+}
+
+void MakeUpDressUp::openCategoryQuietly(int c) {
+  wardrobe_.currentDressCategory = c;
 }

@@ -3,8 +3,9 @@
 #include <stdexcept>
 #include <utility>
 
-#include "app/ProductSettings.h"
 #include "host/SimHost.h"
+#include "platform/HostMethods.h"
+#include "platform/ProductSettings.h"
 #include "platform/host.h"
 #include "platform/jni/utf16.h"
 
@@ -157,7 +158,7 @@ void JvmHost::setOpenMode(int mode) {
   if (session_) {
     session_->setOpenMode(mode);
   } else {
-    missing_.erase("isOpenFromList");
+    missing_.erase(std::string(hostmethods::isOpenFromList.name));
   }
 }
 

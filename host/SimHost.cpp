@@ -3,10 +3,9 @@
 #include <algorithm>
 #include <thread>
 
-#include "app/GameApplication.h"
-#include "app/ProductSettings.h"
-#include "bridge/Bannerly.h"
 #include "engine/host_calls.h"
+#include "platform/HostMethods.h"
+#include "platform/natives.h"
 
 namespace simhost {
 
@@ -14,42 +13,27 @@ namespace {
 
 enum class Answer { kNothing, kOpenMode, kInterstitial, kIcon, kBannerHeight };
 
-struct MethodEntry {
-  const char* classPath;
-  std::string_view name;
-  const char* signature;
-  Answer answer;
-};
+// What the simulated host answers each method with; the rest return nothing.
+Answer answerOf(const HostMethod& method) {
+  const struct {
+    const HostMethod& method;
+    Answer answer;
+  } answers[] = {
+      {hostmethods::isOpenFromList, Answer::kOpenMode},
+      {hostmethods::isLoadinterstitialAd, Answer::kInterstitial},
+      {hostmethods::isIconLoaded, Answer::kIcon},
+      {hostmethods::bannerHeight, Answer::kBannerHeight},
+  };
+  for (const auto& [answered, answer] : answers) {
+    if (answered.name == method.name) {
+      return answer;
+    }
+  }
+  return Answer::kNothing;
+}
 
-constexpr const char* kHost = product::kHostActivityClassPath;
-constexpr const char* kAds = product::kAdBridgeClassPath;
-constexpr const char* kText = "()Ljava/lang/String;";
-
-constexpr MethodEntry kMethods[] = {
-    {kHost, "AlertDialougeBox", "(I)V", Answer::kNothing},
-    {kHost, "ShareGameLink", "(Ljava/lang/String;)V", Answer::kNothing},
-    {kHost, "isOpenFromList", "()I", Answer::kOpenMode},
-    {kHost, "Review_Popup", "()V", Answer::kNothing},
-    {kHost, "shareLink", "()V", Answer::kNothing},
-    {kHost, "AppOpenMethod", "()V", Answer::kNothing},
-    {kHost, "firebaseEvent", "(Ljava/lang/String;)V", Answer::kNothing},
-    {kHost, "showVideoSponsorAdsMethod", "()V", Answer::kNothing},
-    {kAds, "isIconLoaded", kText, Answer::kIcon},
-    {kAds, "isLoadinterstitialAd", kText, Answer::kInterstitial},
-    {kAds, "ShowAlertAD", "()V", Answer::kNothing},
-    {kAds, "interstitialAd", "()V", Answer::kNothing},
-    {kAds, "RewardVideoAD", "()V", Answer::kNothing},
-    {kAds, "moreApps", "()V", Answer::kNothing},
-    {kAds, "bannerAdTop", "()V", Answer::kNothing},
-    {kAds, "hideBanner", "()V", Answer::kNothing},
-    {kAds, "bannerHeight", kText, Answer::kBannerHeight},
-    {kAds, "showRectangleBanner", "(I)V", Answer::kNothing},
-    {kAds, "rectangleBannerHide", "()V", Answer::kNothing},
-    {kAds, "showIconAd", "(IIII)V", Answer::kNothing},
-};
-
-engine::HostMethodId idOf(const MethodEntry& entry) {
-  return {entry.classPath, std::string(entry.name), entry.signature};
+engine::HostMethodId idOf(const HostMethod& method) {
+  return {std::string(method.classPath()), std::string(method.name), std::string(method.signature)};
 }
 
 using EntryPoint = void (*)();
@@ -64,41 +48,42 @@ constexpr EntryPoint kRewardEntryPoints[] = {
 }  // namespace
 
 SimHost::SimHost() {
-  for (std::size_t i = 0; i < std::size(kMethods); ++i) {
+  for (std::size_t i = 0; i < std::size(kHostMethods); ++i) {
     registerMethod(i);
   }
 }
 
 SimHost::~SimHost() {
-  for (const MethodEntry& entry : kMethods) {
+  for (const HostMethod& entry : kHostMethods) {
     engine::hostCalls().unregisterMethod(idOf(entry));
   }
 }
 
 void SimHost::registerMethod(std::size_t index) {
-  const MethodEntry& entry = kMethods[index];
-  engine::hostCalls().registerMethod(idOf(entry), [this, name = entry.name, answer = entry.answer](
-                                                      const std::vector<engine::HostArg>& args) {
-    record(std::string(name) + "(" + engine::formatHostArgs(args) + ")");
-    switch (answer) {
-      case Answer::kOpenMode:
-        return engine::HostResult{std::int32_t{openMode_}};
-      case Answer::kInterstitial:
-        return engine::HostResult{interstitial_};
-      case Answer::kIcon:
-        return engine::HostResult{icon_};
-      case Answer::kBannerHeight:
-        return engine::HostResult{bannerHeight_};
-      case Answer::kNothing:
-        break;
-    }
-    return engine::HostResult{};
-  });
+  const HostMethod& entry = kHostMethods[index];
+  engine::hostCalls().registerMethod(
+      idOf(entry), [this, name = entry.name,
+                    answer = answerOf(entry)](const std::vector<engine::HostArg>& args) {
+        record(std::string(name) + "(" + engine::formatHostArgs(args) + ")");
+        switch (answer) {
+          case Answer::kOpenMode:
+            return engine::HostResult{std::int32_t{openMode_}};
+          case Answer::kInterstitial:
+            return engine::HostResult{interstitial_};
+          case Answer::kIcon:
+            return engine::HostResult{icon_};
+          case Answer::kBannerHeight:
+            return engine::HostResult{bannerHeight_};
+          case Answer::kNothing:
+            break;
+        }
+        return engine::HostResult{};
+      });
 }
 
 void SimHost::setOpenMode(int mode) {
   openMode_ = mode;
-  setMethodPresent("isOpenFromList", true);
+  setMethodPresent(hostmethods::isOpenFromList.name, true);
 }
 
 void SimHost::setInterstitialAnswer(std::string text) {
@@ -113,26 +98,26 @@ void SimHost::setBannerHeightAnswer(std::string text) {
 
 std::vector<engine::HostMethodId> SimHost::methods() {
   std::vector<engine::HostMethodId> ids;
-  for (const MethodEntry& entry : kMethods) {
+  for (const HostMethod& entry : kHostMethods) {
     ids.push_back(idOf(entry));
   }
   return ids;
 }
 
 bool SimHost::knowsMethod(std::string_view name) {
-  return std::any_of(std::begin(kMethods), std::end(kMethods),
-                     [&](const MethodEntry& entry) { return entry.name == name; });
+  return std::any_of(std::begin(kHostMethods), std::end(kHostMethods),
+                     [&](const HostMethod& entry) { return entry.name == name; });
 }
 
 bool SimHost::setMethodPresent(std::string_view name, bool present) {
-  for (std::size_t i = 0; i < std::size(kMethods); ++i) {
-    if (kMethods[i].name != name) {
+  for (std::size_t i = 0; i < std::size(kHostMethods); ++i) {
+    if (kHostMethods[i].name != name) {
       continue;
     }
     if (present) {
       registerMethod(i);
     } else {
-      engine::hostCalls().unregisterMethod(idOf(kMethods[i]));
+      engine::hostCalls().unregisterMethod(idOf(kHostMethods[i]));
     }
   }
   return knowsMethod(name);

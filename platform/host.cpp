@@ -52,6 +52,11 @@ void callHostMethod(std::string_view classPath, std::string_view name, std::stri
   call(classPath, name, signature, args);
 }
 
+void callHostMethod(std::string_view classPath, const HostMethod& method,
+                    const std::vector<engine::HostArg>& args) {
+  call(classPath, method.name, method.signature, args);
+}
+
 std::string callHostTextMethod(std::string_view classPath, std::string_view name) {
   auto result = call(classPath, name, "()Ljava/lang/String;", {});
   auto* text = result ? std::get_if<std::string>(&*result) : nullptr;

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "engine/host_calls.h"
+#include "platform/HostMethods.h"
 
 // Static methods of host classes, looked up by class path, name and signature through the
 // engine's host-call mechanism. A method that cannot be found makes the call do nothing and
@@ -28,6 +29,9 @@ class HostBackend {
 void setHostBackend(std::unique_ptr<HostBackend> backend);
 
 void callHostMethod(std::string_view classPath, std::string_view name, std::string_view signature,
+                    const std::vector<engine::HostArg>& args = {});
+// `method` of the table, on `classPath`: the game keeps the host activity's path in a global.
+void callHostMethod(std::string_view classPath, const HostMethod& method,
                     const std::vector<engine::HostArg>& args = {});
 
 // The text a "()Ljava/lang/String;" method returns; empty when the method cannot be found.

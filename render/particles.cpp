@@ -102,8 +102,8 @@ namespace detail {
 Particle particleAt(const EmitterLook& look, std::uint32_t seed, std::int64_t index, float age) {
   const auto n = static_cast<std::uint32_t>(index);
   const float t = age / look.life;
-  const float heading = static_cast<float>((look.angle + (unit(seed, n, 0) - 0.5f) * look.spread) *
-                                           std::numbers::pi / 180.0);
+  const auto heading = static_cast<float>((look.angle + (unit(seed, n, 0) - 0.5f) * look.spread) *
+                                          std::numbers::pi / 180.0);
   const float speed = look.speed * (0.5f + unit(seed, n, 1));
   Particle p;
   p.x = (unit(seed, n, 2) - 0.5f) * look.areaWidth + std::cos(heading) * speed * age;

@@ -5,6 +5,7 @@ PACKAGES=(cmake make g++ pkg-config libsqlite3-dev libgtest-dev libgmock-dev lib
           openjdk-17-jdk-headless
           libsdl2-dev libsdl2-image-dev libsdl2-ttf-dev libsdl2-mixer-dev fonts-dejavu-core
           xvfb xauth xdotool evilwm lame
+          clang clang-tidy clang-format
           python3 librsvg2-bin fonts-cherrybomb fonts-comfortaa fonts-lobster)
 
 # What the web page's build and browser tests add: Debian's emscripten, the tools that fetch and

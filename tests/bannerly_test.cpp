@@ -4,10 +4,11 @@
 #include <thread>
 #include <vector>
 
-#include "app/ProductSettings.h"
 #include "bridge/Bannerly.h"
 #include "bridge/NativeBridge.h"
 #include "game_fixture.h"
+#include "platform/ProductSettings.h"
+#include "platform/natives.h"
 
 namespace {
 

@@ -2,12 +2,12 @@
 #include <string>
 #include <vector>
 
-#include "app/ProductSettings.h"
 #include "bridge/AdSponsor.h"
 #include "bridge/Analytics.h"
 #include "bridge/Bannerly.h"
 #include "bridge/NativeBridge.h"
 #include "game_fixture.h"
+#include "platform/ProductSettings.h"
 
 namespace {
 

@@ -3,10 +3,10 @@
 // group of first-launch defaults whole or not at all, and the next launch must end with a whole
 // store.
 #include <fcntl.h>
-#include <signal.h>
 #include <sys/prctl.h>
 #include <sys/wait.h>
 #include <unistd.h>
+#include <csignal>
 
 #include <cerrno>
 #include <cstdio>
@@ -18,6 +18,7 @@
 
 #include "engine/tests/support/fault_vfs.h"
 #include "game_fixture.h"
+#include "gameplay/GameScenes.h"
 #include "temp_store.h"
 
 namespace {
@@ -149,7 +150,7 @@ class FirstLaunchKill : public GameTest {
         return true;
       });
       engine::setSettings(file.open());
-      GameApplication app;
+      GameApplication app{gameSceneRoutes()};
       app.applicationDidFinishLaunching();
       std::_Exit(0);
     }
@@ -176,7 +177,7 @@ class FirstLaunchKill : public GameTest {
     resetGameState();
     engine::setSettings(file.open());
     {
-      GameApplication app;
+      GameApplication app{gameSceneRoutes()};
       EXPECT_TRUE(app.applicationDidFinishLaunching());
       engine::Director::instance().reset();
     }

@@ -13,6 +13,7 @@
 #include "app/GameApplication.h"
 #include "app/GameState.h"
 #include "engine/host_calls.h"
+#include "gameplay/GameScenes.h"
 #include "platform/analytics.h"
 #include "platform/engine.h"
 
@@ -74,7 +75,7 @@ class GameTest : public ::testing::Test {
 
   // The engine's launch call on a new application object, which lives until the test ends.
   GameApplication& launch() {
-    app_ = std::make_unique<GameApplication>();
+    app_ = std::make_unique<GameApplication>(gameSceneRoutes());
     EXPECT_TRUE(app_->applicationDidFinishLaunching());
     return *app_;
   }
@@ -84,7 +85,7 @@ class GameTest : public ::testing::Test {
 
   // A host method that answers `result` to every call.
   static void offerHostMethod(const std::string& classPath, const std::string& name,
-                              const std::string& signature, engine::HostResult result = {}) {
+                              const std::string& signature, const engine::HostResult& result = {}) {
     engine::hostCalls().registerMethod(
         {classPath, name, signature},
         [result](const std::vector<engine::HostArg>&) { return result; });

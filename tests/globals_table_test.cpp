@@ -5,9 +5,9 @@
 #include <variant>
 
 #include "app/GlobalsTable.h"
-#include "app/ProductSettings.h"
 #include "bridge/Bannerly.h"
 #include "game_fixture.h"
+#include "platform/ProductSettings.h"
 
 namespace {
 

@@ -2,8 +2,10 @@
 #include <thread>
 #include <vector>
 
-#include "app/ProductSettings.h"
 #include "game_fixture.h"
+#include "gameplay/GameScenes.h"
+#include "platform/ProductSettings.h"
+#include "platform/natives.h"
 
 namespace {
 
@@ -178,7 +180,7 @@ TEST_F(GameTest, LaunchWithoutAViewCreatesOneAndSetsTheFrameLoop) {
 }
 
 TEST_F(GameTest, SurfaceRequestIsEightBitChannelsWithDepthAndStencil) {
-  GameApplication app;
+  GameApplication app{gameSceneRoutes()};
   engine::Application::setSurfaceAttributes({1, 1, 1, 1, 1, 1, 4});
   app.initSurfaceAttributes();
   EXPECT_EQ(engine::Application::surfaceAttributes(),
@@ -228,7 +230,7 @@ TEST_F(GameTest, OpenModeComesFromTheHostAndStaysZeroWithoutIt) {
   EXPECT_TRUE(hostCallsMade().empty());
 
   offerHostMethod(AppActivityPath1, "isOpenFromList", "()I", 3);
-  GameApplication* app = static_cast<GameApplication*>(engine::Application::instance());
+  auto* app = static_cast<GameApplication*>(engine::Application::instance());
   EXPECT_EQ(app->isOpenFromList(), 3);
   EXPECT_EQ(UnistallSelect, 3);
   EXPECT_EQ(hostCallsMade(), (std::vector<std::string>{"isOpenFromList()"}));

@@ -1,8 +1,9 @@
 #include <gtest/gtest.h>
 
-#include "app/ProductSettings.h"
 #include "bridge/Bannerly.h"
 #include "game_fixture.h"
+#include "platform/ProductSettings.h"
+#include "platform/natives.h"
 #include "screens/common/RewardVideo.h"
 
 // The screen's side of a reward video: asked for only while one is loaded, one poll however

@@ -5,6 +5,7 @@
 
 #include "bridge/Bannerly.h"
 #include "game_fixture.h"
+#include "platform/natives.h"
 
 namespace {
 

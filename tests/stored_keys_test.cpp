@@ -67,4 +67,25 @@ TEST_F(StoredKeysTest, AFreshLaunchWritesExactlyTheKeysTheReferenceSaysWithTheir
   }
 }
 
+// The numbered keys the game writes are the spellings that scripts and earlier stores know.
+TEST(StoredKeyPatterns, BuildTheStoredSpellings) {
+  EXPECT_EQ(purchaseKey(false, 3, 12), "DP_PurchaseItem_3_12");
+  EXPECT_EQ(purchaseKey(true, 10, 5), "MK_PurchaseItem_10_5");
+  EXPECT_EQ(levelPlayKey(2), "LevelPlay2");
+  EXPECT_EQ(levelPlayKey(14), "LevelPlay14");
+}
+
+TEST(StoredKeyPatterns, TellPurchaseKeysFromTheRest) {
+  const struct {
+    const char* key;
+    bool purchase;
+  } cases[] = {
+      {"DP_PurchaseItem_1_5", true}, {"MK_PurchaseItem_8_20", true}, {"MainCoin", false},
+      {"LevelPlay1", false},         {"DP_SubThumb_1_5", false},     {"", false},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(isPurchaseKey(c.key), c.purchase) << c.key;
+  }
+}
+
 }  // namespace

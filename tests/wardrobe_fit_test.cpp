@@ -64,9 +64,11 @@ class Alpha {
     pixelsHigh_ = rgba->h;
     alpha_.resize(static_cast<std::size_t>(pixelsWide_) * static_cast<std::size_t>(pixelsHigh_));
     for (int y = 0; y < pixelsHigh_; ++y) {
-      const auto* row = static_cast<const std::uint8_t*>(rgba->pixels) + y * rgba->pitch;
+      const auto* row = static_cast<const std::uint8_t*>(rgba->pixels) +
+                        static_cast<std::ptrdiff_t>(y) * rgba->pitch;
       for (int x = 0; x < pixelsWide_; ++x) {
-        alpha_[static_cast<std::size_t>(y * pixelsWide_ + x)] = row[x * 4 + 3];
+        alpha_[static_cast<std::size_t>(y) * static_cast<std::size_t>(pixelsWide_) +
+               static_cast<std::size_t>(x)] = row[x * 4 + 3];
       }
     }
   }
@@ -252,36 +254,36 @@ class WardrobeFitTest : public GameTest {
     }
   }
 
-  MakeUpDressUp& screen() const { return *screen_; }
-  engine::Node& body() const { return *screen_->character; }
+  MakeUpDressUp::View screen() const { return MakeUpDressUp::View(*screen_); }
+  engine::Node& body() const { return *screen().character().character; }
 
   // Wears one layer's picture as the game's wearing rules do, dresses 1 and 2+3 exclusively.
   void wearDress(int c, const std::string& picture) const {
-    auto& s = screen();
-    s.dressLayer[c]->setTexture(picture);
-    s.dressLayer[c]->setVisible(true);
+    const auto s = screen();
+    s.character().dressLayer[c]->setTexture(picture);
+    s.character().dressLayer[c]->setVisible(true);
     if (c == 1) {
-      s.dressLayer[2]->setVisible(false);
-      s.dressLayer[3]->setVisible(false);
+      s.character().dressLayer[2]->setVisible(false);
+      s.character().dressLayer[3]->setVisible(false);
     } else if (c <= 3) {
-      s.dressLayer[1]->setVisible(false);
-      s.dressLayer[2]->setVisible(true);
-      s.dressLayer[3]->setVisible(true);
+      s.character().dressLayer[1]->setVisible(false);
+      s.character().dressLayer[2]->setVisible(true);
+      s.character().dressLayer[3]->setVisible(true);
     }
   }
   void wearMakeup(int t, int k) const {
-    auto& s = screen();
-    s.makeupLayer[t]->setTexture(printfText("MP_UseItmes_%d_%d.png", t, k));
-    s.makeupLayer[t]->setVisible(true);
+    const auto s = screen();
+    s.character().makeupLayer[t]->setTexture(printfText("MP_UseItmes_%d_%d.png", t, k));
+    s.character().makeupLayer[t]->setVisible(true);
     if (t == 6) {
-      s.frontHair->setTexture(printfText("MP_UseHair_Front_%d.png", k));
-      s.frontHair->setVisible(true);
+      s.character().frontHair->setTexture(printfText("MP_UseHair_Front_%d.png", k));
+      s.character().frontHair->setVisible(true);
     }
   }
 
   // The cells of the eyes and of the mouth: the ink of the start look's eyes and lips.
   std::vector<Cell> faceCells(int tool) const {
-    auto& layer = *screen().makeupLayer[tool];
+    auto& layer = *screen().character().makeupLayer[tool];
     layer.setTexture(printfText("MP_UseItmes_%d_0.png", tool));
     return inkCells(layer);
   }
@@ -301,23 +303,24 @@ struct Worn {
 };
 
 TEST_F(WardrobeFitTest, EveryItemKeepsWithinItsReachOfTheBody) {
-  auto& s = screen();
-  std::vector<Worn> items{{"DP_UseItmes_1_0.png", s.dressLayer[1].get(), kReach.dress[1]}};
+  const auto s = screen();
+  std::vector<Worn> items{
+      {"DP_UseItmes_1_0.png", s.character().dressLayer[1].get(), kReach.dress[1]}};
   for (int k = 1; k <= 15; ++k) {
     for (int c = 1; c <= 10; ++c) {
-      items.push_back(
-          {printfText("DP_UseItmes_%d_%d.png", c, k), s.dressLayer[c].get(), kReach.dress[c]});
+      items.push_back({printfText("DP_UseItmes_%d_%d.png", c, k), s.character().dressLayer[c].get(),
+                       kReach.dress[c]});
     }
     for (int t = 1; t <= 8; ++t) {
-      items.push_back(
-          {printfText("MP_UseItmes_%d_%d.png", t, k), s.makeupLayer[t].get(), kReach.makeup[t]});
+      items.push_back({printfText("MP_UseItmes_%d_%d.png", t, k),
+                       s.character().makeupLayer[t].get(), kReach.makeup[t]});
     }
-    items.push_back(
-        {printfText("MP_UseHair_Front_%d.png", k), s.frontHair.get(), kReach.frontHair});
+    items.push_back({printfText("MP_UseHair_Front_%d.png", k), s.character().frontHair.get(),
+                     kReach.frontHair});
   }
   for (int t : {2, 4, 5, 6}) {
-    items.push_back(
-        {printfText("MP_UseItmes_%d_0.png", t), s.makeupLayer[t].get(), kReach.makeup[t]});
+    items.push_back({printfText("MP_UseItmes_%d_0.png", t), s.character().makeupLayer[t].get(),
+                     kReach.makeup[t]});
   }
   const std::vector<float> distance = distanceFromBody(body());
   for (const Worn& item : items) {
@@ -336,7 +339,7 @@ TEST_F(WardrobeFitTest, EveryItemKeepsWithinItsReachOfTheBody) {
 // Nothing but the face's own makeup may cover the eyes or the mouth, whatever is worn with it:
 // every item on the start look, and every hairstyle with every item of the tools around the face.
 TEST_F(WardrobeFitTest, NoLookHidesTheFace) {
-  auto& s = screen();
+  const auto s = screen();
   const std::vector<Cell> eyes = faceCells(4);
   const std::vector<Cell> mouth = faceCells(5);
   ASSERT_GT(eyes.size(), 50u);
@@ -350,11 +353,12 @@ TEST_F(WardrobeFitTest, NoLookHidesTheFace) {
     return static_cast<double>(foreign) / static_cast<double>(cells.size());
   };
   const auto check = [&](const std::string& look) {
-    EXPECT_LE(hiddenShare(eyes, {&body(), s.makeupLayer[1].get(), s.makeupLayer[3].get(),
-                                 s.makeupLayer[4].get()}),
-              0.05)
+    EXPECT_LE(
+        hiddenShare(eyes, {&body(), s.character().makeupLayer[1].get(),
+                           s.character().makeupLayer[3].get(), s.character().makeupLayer[4].get()}),
+        0.05)
         << look << " covers the eyes";
-    EXPECT_LE(hiddenShare(mouth, {&body(), s.makeupLayer[5].get()}), 0.05)
+    EXPECT_LE(hiddenShare(mouth, {&body(), s.character().makeupLayer[5].get()}), 0.05)
         << look << " covers the mouth";
   };
   for (int k = 1; k <= 15; ++k) {
@@ -376,7 +380,7 @@ TEST_F(WardrobeFitTest, NoLookHidesTheFace) {
 
 // Shoes stay in sight under every dress and every bottom, long ones too.
 TEST_F(WardrobeFitTest, ShoesShowUnderEveryDressAndBottom) {
-  auto& s = screen();
+  const auto s = screen();
   std::vector<std::pair<int, std::string>> covers{{1, "DP_UseItmes_1_0.png"}};
   for (int k = 1; k <= 15; ++k) {
     covers.emplace_back(1, printfText("DP_UseItmes_1_%d.png", k));
@@ -384,11 +388,11 @@ TEST_F(WardrobeFitTest, ShoesShowUnderEveryDressAndBottom) {
   }
   for (int shoe = 1; shoe <= 15; ++shoe) {
     wearDress(4, printfText("DP_UseItmes_4_%d.png", shoe));
-    const std::vector<Cell> cells = inkCells(*s.dressLayer[4]);
+    const std::vector<Cell> cells = inkCells(*s.character().dressLayer[4]);
     for (const auto& [c, picture] : covers) {
       wearDress(c, picture);
       const auto owners = topmost(body(), cells);
-      const auto seen = std::ranges::count(owners, s.dressLayer[4].get());
+      const auto seen = std::ranges::count(owners, s.character().dressLayer[4].get());
       EXPECT_GE(static_cast<double>(seen) / static_cast<double>(cells.size()), 0.2)
           << "shoes " << shoe << " hide under " << picture;
     }
@@ -414,7 +418,7 @@ constexpr Covers kCovers[] = {
 };
 
 TEST_F(WardrobeFitTest, EveryGarmentSitsOnItsPartOfTheBody) {
-  auto& s = screen();
+  const auto s = screen();
   const Alpha& body = Alpha::of(this->body().picture());
   for (const Covers& band : kCovers) {
     std::vector<Cell> part;
@@ -431,7 +435,7 @@ TEST_F(WardrobeFitTest, EveryGarmentSitsOnItsPartOfTheBody) {
     for (int k = 1; k <= 15; ++k) {
       const std::string picture = printfText(band.pattern, k);
       const int c = picture[0] == 'D' ? picture[12] - '0' : 0;
-      engine::Sprite& layer = c ? *s.dressLayer[c] : *s.makeupLayer[6];
+      engine::Sprite& layer = c ? *s.character().dressLayer[c] : *s.character().makeupLayer[6];
       layer.setTexture(picture);
       const engine::Affine toLocal = inverse(layer.nodeToParentTransform());
       const Alpha& item = Alpha::of(picture);
@@ -464,7 +468,7 @@ bool inView(const engine::Rect& box) {
 }
 
 TEST_F(WardrobeFitTest, MakeupModeAndThePreviewFrameTheFaceAndTheLook) {
-  auto& s = screen();
+  const auto s = screen();
   std::vector<Cell> face = faceCells(4);
   const std::vector<Cell> mouth = faceCells(5);
   face.insert(face.end(), mouth.begin(), mouth.end());
@@ -480,25 +484,25 @@ TEST_F(WardrobeFitTest, MakeupModeAndThePreviewFrameTheFaceAndTheLook) {
   EXPECT_TRUE(inView(faceOnScreen(body(), face))) << "dress mode";
   EXPECT_TRUE(inView(faceOnScreen(body(), look))) << "dress mode, the whole look";
 
-  bot.tap(*s.modeSwitchButton);
+  bot.tap(*s.controls().modeSwitchButton);
   runFor(2.1);
-  ASSERT_TRUE(s.isMakeupMode);
+  ASSERT_TRUE(s.wardrobe().isMakeupMode);
   const engine::Rect inMakeup = faceOnScreen(body(), face);
   EXPECT_TRUE(inView(inMakeup)) << "makeup mode";
   // The face sits left of the side panels, which start at x 300 of the content layer.
-  const engine::Vec2 panelEdge = s.contentLayer->convertToWorldSpace({300, 0});
+  const engine::Vec2 panelEdge = s.controls().contentLayer->convertToWorldSpace({300, 0});
   EXPECT_LT(inMakeup.origin.x + inMakeup.size.width, panelEdge.x) << "makeup mode";
 
-  bot.tap(*s.modeSwitchButton);
+  bot.tap(*s.controls().modeSwitchButton);
   runFor(2.1);
-  bot.tap(*s.dressItems.thumbs[2]);
+  bot.tap(*s.wardrobe().dressItems.thumbs[2]);
   runFor(1.1);
-  bot.tap(*s.previewButton);
+  bot.tap(*s.controls().previewButton);
   // The camera pass: the look enlarged, panned up to the face, then shown whole.
   runFor(0.5 + 0.6 + 1 + 0.5 + 0.5 + 0.5 + 2);
   EXPECT_TRUE(inView(faceOnScreen(body(), face))) << "the preview's pan ends on the face";
   runFor(1);
-  ASSERT_TRUE(s.previewPanel->isVisible());
+  ASSERT_TRUE(s.controls().previewPanel->isVisible());
   EXPECT_TRUE(inView(faceOnScreen(body(), face))) << "the preview";
   EXPECT_TRUE(inView(faceOnScreen(body(), look))) << "the preview, the whole look";
 }

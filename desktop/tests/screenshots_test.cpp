@@ -51,8 +51,8 @@ std::size_t distinctColours(const fs::path& png) {
   render::SurfacePtr pixels(SDL_ConvertSurfaceFormat(picture.get(), SDL_PIXELFORMAT_ARGB8888, 0));
   std::set<Uint32> colours;
   for (int y = 0; y < pixels->h; y += 7) {
-    const auto* row = reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(pixels->pixels) +
-                                                      y * pixels->pitch);
+    const auto* row = reinterpret_cast<const Uint32*>(
+        static_cast<const Uint8*>(pixels->pixels) + static_cast<std::ptrdiff_t>(y) * pixels->pitch);
     for (int x = 0; x < pixels->w; x += 7) {
       colours.insert(row[x]);
     }

@@ -18,7 +18,7 @@ float mix(float from, float to, float t) {
 
 // Rounds to the nearest byte value; eased values may overshoot the range.
 std::uint8_t toByte(float v) {
-  return static_cast<std::uint8_t>(std::clamp(v, 0.0f, 255.0f) + 0.5f);
+  return static_cast<std::uint8_t>(std::lround(std::clamp(v, 0.0f, 255.0f)));
 }
 
 }  // namespace

@@ -57,7 +57,7 @@ bool hasPngExtension(const fs::path& path) {
 
 // Asset names are relative to the asset folder and may not climb out of it.
 fs::path relativeAssetPath(const std::string& file) {
-  const fs::path path(file);
+  fs::path path(file);
   if (path.has_root_path()) {
     throw AssetError("asset name '" + file + "' is absolute; asset names are relative");
   }

@@ -218,11 +218,11 @@ ActionPtr Repeat::clone() const {
 
 // --- RepeatForever ---
 
-RepeatForever::RepeatForever(FiniteTimeActionPtr action)
+RepeatForever::RepeatForever(const FiniteTimeActionPtr& action)
     : action_(checked(action, "RepeatForever")) {}
 
-std::shared_ptr<RepeatForever> RepeatForever::create(FiniteTimeActionPtr action) {
-  return std::make_shared<RepeatForever>(std::move(action));
+std::shared_ptr<RepeatForever> RepeatForever::create(const FiniteTimeActionPtr& action) {
+  return std::make_shared<RepeatForever>(action);
 }
 
 void RepeatForever::startWithTarget(Node* target) {

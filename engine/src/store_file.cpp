@@ -129,7 +129,7 @@ bool pathExists(const fs::path& path) {
 
 fs::path moveAside(const fs::path& file) {
   for (int n = 1; n < 100000; ++n) {
-    const fs::path target = withSuffix(file, ".unreadable-" + std::to_string(n));
+    fs::path target = withSuffix(file, ".unreadable-" + std::to_string(n));
     bool taken = pathExists(target);
     for (const char* sidecar : kSidecars)
       taken = taken || pathExists(withSuffix(target, sidecar));

@@ -1,6 +1,6 @@
 #include "engine/temporary_folder.h"
 
-#include <stdlib.h>
+#include <cstdlib>
 
 #include <cerrno>
 #include <string>

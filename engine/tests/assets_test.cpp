@@ -50,7 +50,7 @@ class AssetsTest : public ::testing::Test {
   void SetUp() override { assets_.setAssetDir(dir_.path()); }
 
   fs::path writeCatalog(const std::string& lines) {
-    const fs::path catalog = dir_.path() / "catalog.txt";
+    fs::path catalog = dir_.path() / "catalog.txt";
     writeFile(catalog, lines);
     return catalog;
   }

@@ -258,7 +258,7 @@ TEST_F(DirectorTest, FramesAddUpToTheExactInterval) {
     director().reset();
     director().step(Time::micros(5));  // frames count from the last re-anchoring
     director().setAnimationInterval(c.interval);
-    const std::int64_t shortest = static_cast<std::int64_t>(c.interval * 1e6);
+    const auto shortest = static_cast<std::int64_t>(c.interval * 1e6);
     for (int i = 0; i < c.frames; ++i) {
       const Time before = director().now();
       director().step();

@@ -25,7 +25,7 @@ class EventDispatcherTest : public test::DirectorTest {
   EventDispatcher& events() { return director().eventDispatcher(); }
 
   // A listener on `node` that logs "name:phase" and claims (and maybe swallows) the touch.
-  std::shared_ptr<TouchListener> listen(Node& node, std::string name, bool claims = true,
+  std::shared_ptr<TouchListener> listen(Node& node, const std::string& name, bool claims = true,
                                         bool swallows = false) {
     auto l = std::make_shared<TouchListener>();
     l->swallowTouches = swallows;
@@ -199,7 +199,7 @@ TEST_F(EventDispatcherTest, ADisabledDispatcherDropsQueuedInput) {
 
 TEST_F(EventDispatcherTest, KeysGoToEveryKeyboardListenerOfTheTopScene) {
   std::vector<std::string> keys;
-  const auto keyboard = [&](Node& node, std::string name) {
+  const auto keyboard = [&](Node& node, const std::string& name) {
     auto k = std::make_shared<KeyboardListener>();
     k->onPressed = [&keys, name](int code) {
       keys.push_back(name + " pressed " + std::to_string(code));

@@ -174,7 +174,7 @@ TEST_F(HostCallsTest, CallsFromSeveralThreadsAreAllLogged) {
       });
     }
   }
-  EXPECT_EQ(calls_.log().size(), std::size_t{kThreads * kCallsEach});
+  EXPECT_EQ(calls_.log().size(), std::size_t{kThreads} * kCallsEach);
 }
 
 TEST(ParseSignature, ReadsWellFormedSignatures) {

@@ -2,13 +2,13 @@
 
 #include <fcntl.h>
 #include <gtest/gtest.h>
-#include <signal.h>
 #include <sqlite3.h>
 #include <sys/prctl.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
+#include <csignal>
 
 #include <algorithm>
 #include <atomic>
@@ -461,7 +461,7 @@ TEST(SettingsStoreFlush, FailedFlushReportsAndKeepsPendingWrites) {
       rlimit limit{};
       ::getrlimit(RLIMIT_FSIZE, &limit);
       const rlim_t unlimited = limit.rlim_cur;
-      limit.rlim_cur = 64 * 1024;
+      limit.rlim_cur = rlim_t{64} * 1024;
       if (::setrlimit(RLIMIT_FSIZE, &limit) != 0)
         say("setrlimit failed");
       store->setString("big", big);
@@ -783,7 +783,7 @@ TEST(SettingsStoreUnreadable, DamagedPagesAreMovedAside) {
   std::string bytes = readFile(file);
   ASSERT_GT(bytes.size(), 8u * 4096u);
   // Pages 2 to 4, headers and cells: the table's root and first pages.
-  for (std::size_t i = 4096; i < 4 * 4096; ++i)
+  for (std::size_t i = 4096; i < std::size_t{4} * 4096; ++i)
     bytes[i] = static_cast<char>((i * 37) % 251);
   writeFile(file, bytes);
   expectMovedAside(file, dir);

@@ -1,19 +1,28 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
+#include <vector>
 
 #include "engine/host_calls.h"
 #include "host/EmbeddedJvm.h"
 #include "host/SimHost.h"
+#include "platform/HostMethods.h"
 
 namespace {
 
-// A method added to one host and not the other would make the game meet two different hosts:
-// the Java host must offer every static method of the simulated one, by the same signature.
-TEST(JavaHost, OffersEveryMethodOfTheSimulatedHost) {
+// A method the game calls and the Java host lacks would make the game meet two different hosts:
+// the Java host must offer every method of the game's table, by the same signature, as the
+// simulated host does.
+TEST(JavaHost, OffersEveryMethodTheGameCalls) {
   const simhost::EmbeddedJvm jvm(HOST_JAR);
   JNIEnv* env = jvm.env();
-  for (const engine::HostMethodId& id : simhost::SimHost::methods()) {
+  const std::vector<engine::HostMethodId> simulated = simhost::SimHost::methods();
+  for (const HostMethod& method : kHostMethods) {
+    const engine::HostMethodId id{std::string(method.classPath()), std::string(method.name),
+                                  std::string(method.signature)};
+    EXPECT_NE(std::find(simulated.begin(), simulated.end(), id), simulated.end())
+        << id.name << " is not in the simulated host";
     const jclass owner = env->FindClass(id.classPath.c_str());
     ASSERT_NE(owner, nullptr) << id.classPath;
     EXPECT_NE(env->GetStaticMethodID(owner, id.name.c_str(), id.signature.c_str()), nullptr)

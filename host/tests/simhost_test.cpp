@@ -5,7 +5,6 @@
 #include <vector>
 
 #include "app/GameState.h"
-#include "app/ProductSettings.h"
 #include "bridge/AdSponsor.h"
 #include "bridge/Bannerly.h"
 #include "bridge/NativeBridge.h"
@@ -13,6 +12,7 @@
 #include "engine/director.h"
 #include "engine/host_calls.h"
 #include "host/SimHost.h"
+#include "platform/ProductSettings.h"
 #include "platform/analytics.h"
 #include "platform/host.h"
 

@@ -287,7 +287,7 @@ TEST_F(FrameRendererTest, BatchesRunsOfOneTextureAndDropsWhatIsOutOfView) {
 }
 
 TEST_F(FrameRendererTest, LetsPicturesGoAfterAPurgeAndOverItsBudget) {
-  constexpr std::size_t kEight = 8 * 8 * 4;
+  constexpr std::size_t kEight = std::size_t{8} * 8 * 4;
   auto white = sprite(*scene_, "white.png", {8, 8});
   frame_.draw(engine::Director::instance());
   white->setPicture("halves.png");

@@ -5,8 +5,6 @@
 #include "app/GameState.h"
 #include "app/LevelPlay.h"
 #include "bridge/Bannerly.h"
-#include "gameplay/Battle_Connecting.h"
-#include "gameplay/MakeUpDressUp.h"
 #include "screens/common/NewTag.h"
 
 std::shared_ptr<engine::Button> addLevelTile(engine::Node& parent, int level, engine::Vec2 position,
@@ -21,17 +19,6 @@ std::shared_ptr<engine::Button> addLevelTile(engine::Node& parent, int level, en
   tile->addChild(std::move(tag));
   parent.addChild(tile);
   return tile;
-}
-
-void enterPlay(int level) {
-  if (level != 1 && level != 2) {
-    return;
-  }
-  IscomeFromLS = true;
-  isLevelScreenOpn = false;
-  isBattleView = level == 2;
-  engine::Director::instance().replaceStack(isBattleView ? Battle_Connecting::createScene()
-                                                         : MakeUpDressUp::createScene());
 }
 
 void startLevelFromTile(int level) {

@@ -12,12 +12,6 @@
 std::shared_ptr<engine::Button> addLevelTile(engine::Node& parent, int level, engine::Vec2 position,
                                              engine::Button::TouchHandler onTouch);
 
-// Leaves every scene for a new play of `level`, marked as started from a tile or card: level 2
-// is a battle, through the matchmaking screen; level 1 is a single play, whatever the last play
-// was. Every scene goes, so that a popup pushed over a play leaves nothing covered behind.
-// Other levels start nothing. The caller makes its own ad calls and counts first.
-void enterPlay(int level);
-
 // Starts `level` from a tile: counts the start (flushed), asks for an interstitial and the top
 // banner, removes the icon ad and the rectangle banner, then enters the play.
 void startLevelFromTile(int level);

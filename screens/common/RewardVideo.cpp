@@ -3,12 +3,13 @@
 #include <utility>
 
 #include "app/GameState.h"
+#include "app/StoredKeys.h"
 #include "bridge/Bannerly.h"
 #include "bridge/NativeBridge.h"
 
 namespace {
 
-constexpr const char* kPaidFlag = "IsVideoComplated";
+constexpr const char* kPaidFlag = keys::IsVideoComplated;
 constexpr const char* kPollKey = "CheckVideoComplete";
 constexpr float kPollSeconds = 0.5f;
 

@@ -4,9 +4,10 @@
 #include <cstdio>
 
 #include "app/GameState.h"
+#include "app/SceneRoutes.h"
+#include "app/StoredKeys.h"
 #include "bridge/AdSponsor.h"
 #include "bridge/Bannerly.h"
-#include "gameplay/UnLockNewLevelScreen.h"
 #include "screens/common/ScreenFactory.h"
 #include "screens/common/TouchInput.h"
 #include "screens/front/MainScreen.h"
@@ -133,10 +134,10 @@ void Acc_LodingScreen::progress_done(float) {
 // The store is flushed with the next group of writes, or when the game goes to the background.
 void Acc_LodingScreen::recordFirstStart() {
   auto& store = engine::settings();
-  if (store.getBool("FirstTimeRateUs")) {
+  if (store.getBool(keys::FirstTimeRateUs)) {
     RateUsManage = true;
   } else {
-    store.setBool("FirstTimeRateUs", true);
+    store.setBool(keys::FirstTimeRateUs, true);
   }
 }
 
@@ -145,7 +146,7 @@ void Acc_LodingScreen::recordFirstStart() {
 void Acc_LodingScreen::handOver() {
   switch (static_cast<OpenMode>(UnistallSelect)) {
     case OpenMode::kUnlockNewLevel:
-      engine::Director::instance().replaceScene(UnLockNewLevelScreen::createScene());
+      engine::Director::instance().replaceScene(sceneRoutes().unlockNewLevel());
       return;
     case OpenMode::kMoreApps:
       Bannerly::showMoreApps();

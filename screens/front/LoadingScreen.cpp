@@ -5,6 +5,7 @@
 
 #include "app/GameState.h"
 #include "app/LevelPlay.h"
+#include "app/StoredKeys.h"
 #include "bridge/AdSponsor.h"
 #include "bridge/Analytics.h"
 #include "bridge/Bannerly.h"
@@ -84,7 +85,7 @@ bool LoadingScreen::init() {
   addPromotions();
   placeIconAd();
   AdDisplayTime = NativeBridge::getCurrentTime() / 1000;
-  AdCounter = engine::settings().getInt("AdCounter");
+  AdCounter = engine::settings().getInt(keys::AdCounter);
 
   scheduleUIBtnRandomScale(*this,
                            {wobbleCandidate(*moreGames_, WobbleKind::kJelly, kMoreGamesScale),
@@ -121,8 +122,10 @@ void LoadingScreen::addProgressBar() {
 
 void LoadingScreen::addTiles() {
   for (int level = 1; level <= MaxLevel; ++level) {
-    const engine::Vec2 place{170.0f + 300.0f * static_cast<float>((level - 1) % 2),
-                             kTileRowY - 220.0f * static_cast<float>((level - 1) / 2)};
+    const int column = (level - 1) % 2;
+    const int row = (level - 1) / 2;
+    const engine::Vec2 place{170.0f + 300.0f * static_cast<float>(column),
+                             kTileRowY - 220.0f * static_cast<float>(row)};
     tiles_.push_back(addLevelTile(*content_, level, place,
                                   [this](engine::Button* sender, engine::TouchEventType type) {
                                     OnButtonClick(sender, type);

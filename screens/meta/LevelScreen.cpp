@@ -4,6 +4,7 @@
 
 #include "app/GameState.h"
 #include "app/LevelPlay.h"
+#include "app/StoredKeys.h"
 #include "bridge/AdSponsor.h"
 #include "bridge/Analytics.h"
 #include "bridge/Bannerly.h"
@@ -139,7 +140,7 @@ void LevelScreen::buildLevelCards() {
 void LevelScreen::buildProfileButton() {
   profileButton = addSprite(*contentLayer, "LevelS_Profile.png", topRow(300, 1077));
   redDot = addSprite(*profileButton, "DMComplateDot.png", {211, 50});
-  redDot->setVisible(engine::settings().getBool("isLevelIncrease"));
+  redDot->setVisible(engine::settings().getBool(keys::isLevelIncrease));
 }
 
 void LevelScreen::buildCoinPanel() {
@@ -152,7 +153,7 @@ void LevelScreen::buildCoinPanel() {
 }
 
 void LevelScreen::checkRate() {
-  if (LevelRateCount == kRateReturns && !NativeBridge::GetKeystashBool("IsRivewDone")) {
+  if (LevelRateCount == kRateReturns && !NativeBridge::GetKeystashBool(keys::IsRivewDone)) {
     LevelRateCount = 0;
     RatePopupOpen();
   }

@@ -2,8 +2,9 @@
 #include <string>
 
 #include "app/GameState.h"
-#include "app/ProductSettings.h"
+#include "app/StoredKeys.h"
 #include "bridge/NativeBridge.h"
+#include "platform/ProductSettings.h"
 #include "screens/common/ContentLayer.h"
 #include "screens/common/InputGuard.h"
 #include "screens/common/TapSound.h"
@@ -70,7 +71,7 @@ void LevelScreen::touchRatePopup(engine::Vec2 at) {
     pressRateButton(*rateButton, 1, [this] {
       engine::openUrl(product::kStorePageUrl);
       engine::audio().playEffect("pop up Window close.mp3");
-      NativeBridge::SetKeystashBool("IsRivewDone", true);
+      NativeBridge::SetKeystashBool(keys::IsRivewDone, true);
       closeRatePopup();
     });
     tapSound();
@@ -212,6 +213,6 @@ void LevelScreen::bookCoins(int amount) {
   CountCoin += amount;
   coinLabel->setText(std::to_string(CountCoin));
   auto& store = engine::settings();
-  store.setInt("MainCoin", CountCoin);
+  store.setInt(keys::MainCoin, CountCoin);
   store.flush();
 }

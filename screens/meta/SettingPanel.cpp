@@ -1,6 +1,7 @@
 #include "screens/meta/SettingPanel.h"
 
 #include "app/GameState.h"
+#include "app/StoredKeys.h"
 #include "bridge/NativeBridge.h"
 #include "screens/common/RewardVideo.h"
 #include "screens/meta/LevelScreen.h"
@@ -45,8 +46,8 @@ void SettingPanel::HideItemParent() {
 // flagged would otherwise stay in the store for the next screen's poll, which would pay it as
 // its own reward; it belongs to this screen alone, so it is dropped with it.
 void SettingPanel::onExit() {
-  if (isScheduled("CheckVideoComplete") && NativeBridge::GetKeystashBool("IsVideoComplated")) {
-    NativeBridge::SetKeystashBool("IsVideoComplated", false);
+  if (isScheduled("CheckVideoComplete") && NativeBridge::GetKeystashBool(keys::IsVideoComplated)) {
+    NativeBridge::SetKeystashBool(keys::IsVideoComplated, false);
   }
   if (bannerlyRewardListener == this) {
     Bannerly::removeBannerlyRewardListener();

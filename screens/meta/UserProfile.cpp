@@ -4,6 +4,7 @@
 #include <string>
 
 #include "app/GameState.h"
+#include "app/StoredKeys.h"
 #include "bridge/Analytics.h"
 #include "bridge/Bannerly.h"
 #include "screens/common/BottomMask.h"
@@ -49,13 +50,13 @@ std::shared_ptr<engine::TextLabel> addLabel(engine::Node& parent, const std::str
 
 void storeLevel(int level) {
   auto& store = engine::settings();
-  store.setInt("CountLevel", level);
-  store.setInt("AvatarTag", level);
+  store.setInt(keys::CountLevel, level);
+  store.setInt(keys::AvatarTag, level);
 }
 
 void loadLevel() {
-  CurrentLevel = engine::settings().getInt("CountLevel");
-  AvatarTagSelected = engine::settings().getInt("AvatarTag");
+  CurrentLevel = engine::settings().getInt(keys::CountLevel);
+  AvatarTagSelected = engine::settings().getInt(keys::AvatarTag);
 }
 
 engine::Vec2 gameLayerOrigin() {
@@ -161,10 +162,10 @@ void UserProfile::showLevel(int level, int tag) {
 
 void UserProfile::playLevelUp() {
   auto& store = engine::settings();
-  if (!store.getBool("isLevelIncrease")) {
+  if (!store.getBool(keys::isLevelIncrease)) {
     return;
   }
-  store.setBool("isLevelIncrease", false);
+  store.setBool(keys::isLevelIncrease, false);
   store.flush();
   levelLabel->runAction(engine::Repeat::create(
       engine::Sequence::create(engine::TintTo::create(0.5f, {200, 100, 150}),
@@ -265,9 +266,9 @@ void UserProfile::chooseAvatar(int avatar) {
                                             engine::ScaleTo::create(0.3f, 1)));
   selectionMark->setPosition(choice.position() + kSelectionOffset);
   auto& store = engine::settings();
-  store.setInt("Avatar", avatar);
+  store.setInt(keys::Avatar, avatar);
   store.flush();
-  AvatarSelected = store.getInt("Avatar");
+  AvatarSelected = store.getInt(keys::Avatar);
   avatarPicture->setPicture(::avatarPicture(AvatarSelected));
 }
 

@@ -13,6 +13,7 @@
 
 #include "app/GameApplication.h"
 #include "app/GameState.h"
+#include "app/StoredKeys.h"
 #include "engine/audio.h"
 #include "engine/automation.h"
 #include "engine/director.h"
@@ -22,7 +23,9 @@
 #include "engine/settings_store.h"
 #include "engine/temporary_folder.h"
 #include "engine/wall_clock.h"
+#include "gameplay/GameScenes.h"
 #include "host/SimHost.h"
+#include "platform/natives.h"
 #include "progress.h"
 #include "soft_lock.h"
 
@@ -64,10 +67,6 @@ std::string stackText(const std::vector<engine::Scene*>& stack) {
   for (const engine::Scene* scene : stack)
     text += (text.empty() ? "" : ",") + scene->screenName();
   return text.empty() ? "none" : text;
-}
-
-bool isPurchaseKey(std::string_view key) {
-  return key.starts_with("DP_PurchaseItem_") || key.starts_with("MK_PurchaseItem_");
 }
 
 // Counts what the game plays, so that a tap that did something can be told from one that did
@@ -190,7 +189,7 @@ class Run {
   }
 
   void launch() {
-    app_ = std::make_unique<GameApplication>();
+    app_ = std::make_unique<GameApplication>(gameSceneRoutes());
     app_->initSurfaceAttributes();
     app_->applicationDidFinishLaunching();
   }
@@ -349,8 +348,8 @@ class Run {
     if (CountCoin < 0)
       return "CountCoin is " + std::to_string(CountCoin);
     auto& store = engine::settings();
-    if (const int stored = store.getInt("MainCoin"); stored < 0)
-      return "\"MainCoin\" holds " + std::to_string(stored);
+    if (const int stored = store.getInt(keys::MainCoin); stored < 0)
+      return std::string("\"") + keys::MainCoin + "\" holds " + std::to_string(stored);
     // New purchases are looked for now and then; every known one is checked each time.
     if (++sincePurchaseScan_ >= 64) {
       sincePurchaseScan_ = 0;
@@ -384,7 +383,7 @@ class Run {
     if (!storeFile_.empty()) {
       const auto onDisk = engine::SettingsStore::open(storeFile_);
       for (const std::string& key : onDisk->keys()) {
-        if (key == "MainCoin" || isPurchaseKey(key))
+        if (key == keys::MainCoin || isPurchaseKey(key))
           flushed.emplace(key, *onDisk->get(key));
       }
     }
@@ -404,7 +403,7 @@ class Run {
       if (store.get(key) != std::optional<engine::StoredValue>(value))
         return "the relaunch does not find \"" + key + "\" as the run flushed it";
     }
-    if (const auto coins = flushed.find("MainCoin"); coins != flushed.end()) {
+    if (const auto coins = flushed.find(keys::MainCoin); coins != flushed.end()) {
       if (const auto* value = std::get_if<std::int32_t>(&coins->second);
           value && *value != CountCoin)
         return "the relaunch shows " + std::to_string(CountCoin) + " coins, the run flushed " +

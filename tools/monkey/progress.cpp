@@ -1,17 +1,19 @@
 #include "progress.h"
 
-#include <signal.h>
 #include <unistd.h>
+#include <csignal>
 
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
 
 // Offered by the sanitizers' runtime when the program is built with one, and absent otherwise.
+// NOLINTNEXTLINE(bugprone-reserved-identifier): the runtime's own name
 extern "C" void __sanitizer_set_death_callback(void (*callback)()) __attribute__((weak));
 
 // The undefined-behaviour checker keeps its own death callbacks apart from the address
 // checker's; making it abort lets the signal handler below say where the run stood.
+// NOLINTNEXTLINE(bugprone-reserved-identifier): the runtime's own name
 extern "C" const char* __ubsan_default_options() {
   return "abort_on_error=1:print_stacktrace=1";
 }

@@ -13,8 +13,7 @@
 
 int main(int argc, char** argv) {
   try {
-    playtest::Options options =
-        playtest::parseOptions({argv + 1, argv + argc}, GAME_ASSET_DIR);
+    playtest::Options options = playtest::parseOptions({argv + 1, argv + argc}, GAME_ASSET_DIR);
     options.hostClassPath = PLAYTEST_HOST_CLASSPATH;
     switch (options.mode) {
       case playtest::Mode::kHelp:

@@ -15,8 +15,10 @@
 #include "engine/scene.h"
 #include "engine/settings_store.h"
 #include "engine/wall_clock.h"
+#include "gameplay/GameScenes.h"
 #include "host/SimHost.h"
 #include "host_choice.h"
+#include "platform/HostMethods.h"
 
 namespace playtest {
 
@@ -309,7 +311,7 @@ void Runner::perform(const HostOpenMode& a, const Command&) {
   if (a.mode) {
     host_->setOpenMode(*a.mode);
   } else {
-    host_->setMethodPresent("isOpenFromList", false);
+    host_->setMethodPresent(hostmethods::isOpenFromList.name, false);
   }
 }
 
@@ -353,7 +355,7 @@ void Runner::perform(const GlobalPut& a, const Command& c) {
 
 void Runner::perform(const Launch&, const Command&) {
   host_->launching();
-  app_ = std::make_unique<GameApplication>();
+  app_ = std::make_unique<GameApplication>(gameSceneRoutes());
   app_->initSurfaceAttributes();
   app_->applicationDidFinishLaunching();
 }

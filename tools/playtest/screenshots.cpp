@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "engine/director.h"
+#include "platform/HostMethods.h"
 
 namespace playtest {
 
@@ -49,11 +50,12 @@ const render::AdDisplay& AdTracker::follow(const simhost::Host& host,
   callsSeen_ = recent.next;
   for (const std::string_view call : recent.calls) {
     const std::string_view method = call.substr(0, call.find('('));
-    if (method == "bannerAdTop" || method == "hideBanner") {
-      banner_ = method == "bannerAdTop";
-    } else if (method == "showRectangleBanner" || method == "rectangleBannerHide") {
-      display_.rectangleBanner = method == "showRectangleBanner";
-    } else if (method == "showIconAd") {
+    if (method == hostmethods::bannerAdTop.name || method == hostmethods::hideBanner.name) {
+      banner_ = method == hostmethods::bannerAdTop.name;
+    } else if (method == hostmethods::showRectangleBanner.name ||
+               method == hostmethods::rectangleBannerHide.name) {
+      display_.rectangleBanner = method == hostmethods::showRectangleBanner.name;
+    } else if (method == hostmethods::showIconAd.name) {
       display_.iconAd = iconBox(call);
     }
   }

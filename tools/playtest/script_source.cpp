@@ -13,7 +13,7 @@ namespace playtest {
 
 std::string readScript(std::istream& in, const std::string& name) {
   std::string text;
-  std::array<char, 64 * 1024> chunk{};
+  std::array<char, std::size_t{64} * 1024> chunk{};
   std::size_t lines = 0;
   std::size_t lineBytes = 0;
   bool atLineStart = true;

@@ -197,7 +197,7 @@ class Voice {
     if (n % 32 == 0) {
       band_.retune(Biquad::bandpass(hz, layer_.q));
     }
-    const double makeUp = std::min(10.0, std::sqrt(kSampleRate / 2 * layer_.q / hz));
+    const double makeUp = std::min(10.0, std::sqrt(kSampleRate / 2.0 * layer_.q / hz));
     return band_.process(2 * random_.unit() - 1) * makeUp;
   }
 

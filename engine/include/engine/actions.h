@@ -294,8 +294,8 @@ class Repeat final : public FiniteTimeAction {
 class RepeatForever final : public Action {
  public:
   // Throws std::invalid_argument for a null action.
-  static std::shared_ptr<RepeatForever> create(FiniteTimeActionPtr action);
-  explicit RepeatForever(FiniteTimeActionPtr action);
+  static std::shared_ptr<RepeatForever> create(const FiniteTimeActionPtr& action);
+  explicit RepeatForever(const FiniteTimeActionPtr& action);
 
   void startWithTarget(Node* target) override;
   Time step(Time dt) override;

@@ -63,6 +63,7 @@ class Time {
   }
   constexpr Time& operator+=(Time o) { return *this = *this + o; }
   constexpr Time& operator-=(Time o) { return *this = *this - o; }
+  // NOLINTNEXTLINE(modernize-use-nullptr): clang-tidy 14 misreads a defaulted comparison
   constexpr auto operator<=>(const Time&) const = default;
 
  private:

@@ -29,8 +29,9 @@ class SoftLockWatchTest : public ::testing::Test {
     scene_ = engine::Scene::create();
     for (int i = 0; i < 70; ++i) {
       auto item = engine::Sprite::create("Item_" + std::to_string(i) + ".png");
-      item->setPosition(40 + 60 * static_cast<float>(i % 10),
-                        100 + 60 * static_cast<float>(i / 10));
+      const int column = i % 10;
+      const int row = i / 10;
+      item->setPosition(40 + 60 * static_cast<float>(column), 100 + 60 * static_cast<float>(row));
       scene_->addChild(item);
     }
     auto parked = engine::Sprite::create("Parked.png");

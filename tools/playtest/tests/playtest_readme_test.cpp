@@ -9,7 +9,7 @@
 #include "options.h"
 #include "script.h"
 
-// The README is what a newcomer writes scenarios from: every option, command and query it
+// The runner's README is what a newcomer writes scenarios from: every option, command and query it
 // lists must be one the runner takes, and every option the runner takes must be listed.
 namespace playtest {
 namespace {

@@ -3,13 +3,13 @@
 #include <string>
 #include <vector>
 
-#include "app/ProductSettings.h"
 #include "bridge/Bannerly.h"
 #include "engine/automation.h"
-#include "game_fixture.h"
+#include "platform/ProductSettings.h"
 #include "screens/common/ScreenFactory.h"
 #include "screens/common/TouchInput.h"
 #include "screens/front/Exit_PopUp_Ad_View.h"
+#include "tests/game_fixture.h"
 
 namespace {
 

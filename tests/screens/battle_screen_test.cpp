@@ -10,8 +10,9 @@
 
 #include "bridge/Bannerly.h"
 #include "engine/automation.h"
-#include "game_fixture.h"
 #include "gameplay/MakeUpDressUp.h"
+#include "platform/natives.h"
+#include "tests/game_fixture.h"
 
 namespace {
 
@@ -32,13 +33,13 @@ class BattleScreenTest : public GameTest {
     engine::assets().clear();
   }
 
-  MakeUpDressUp& openBattle() {
+  MakeUpDressUp::View openBattle() {
     isBattleView = true;
     auto scene = MakeUpDressUp::createScene();
     screen_ = std::dynamic_pointer_cast<MakeUpDressUp>(scene->children().front());
     engine::Director::instance().replaceStack(std::move(scene));
     engine::Director::instance().step();
-    return *screen_;
+    return MakeUpDressUp::View(*screen_);
   }
 
   // Steps frames until `condition` holds; fails the test after `limit` seconds.
@@ -48,8 +49,8 @@ class BattleScreenTest : public GameTest {
   }
 
   // The first clock tick has run.
-  void runToFirstTick(MakeUpDressUp& s) {
-    runUntil([&] { return s.clockLabel->text() != "02::00"; }, 5);
+  void runToFirstTick(const MakeUpDressUp::View& s) {
+    runUntil([&] { return s.clock().clockLabel->text() != "02::00"; }, 5);
   }
 
   int played(const std::string& file) {
@@ -61,9 +62,9 @@ class BattleScreenTest : public GameTest {
   }
 
   // A look with one dress item on, and an opponent who has finished.
-  static void styleAndRing(MakeUpDressUp& s) {
-    s.dressApplied[5] = true;
-    s.opponentDoneBadge->setScale(1);
+  static void styleAndRing(const MakeUpDressUp::View& s) {
+    s.setDressApplied(5, true);
+    s.clock().opponentDoneBadge->setScale(1);
   }
 
   static std::string runningScreen() {
@@ -78,9 +79,9 @@ class BattleScreenTest : public GameTest {
 // --- The clock ---
 
 TEST_F(BattleScreenTest, ClockCountsTwoMinutesRingsAtOneMinuteTenAndOpensTimeUp) {
-  auto& s = openBattle();
+  const auto s = openBattle();
   runToFirstTick(s);
-  EXPECT_EQ(s.clockLabel->text(), "01::59");
+  EXPECT_EQ(s.clock().clockLabel->text(), "01::59");
   struct Mark {
     double at;  // seconds after the first tick
     const char* text;
@@ -93,50 +94,50 @@ TEST_F(BattleScreenTest, ClockCountsTwoMinutesRingsAtOneMinuteTenAndOpensTimeUp)
         Mark{119.5, "00::00", true}}) {
     runFor(mark.at - now);
     now = mark.at;
-    EXPECT_EQ(s.clockLabel->text(), mark.text) << "at " << mark.at;
-    EXPECT_EQ(s.opponentClockLabel->text(), mark.text);
+    EXPECT_EQ(s.clock().clockLabel->text(), mark.text) << "at " << mark.at;
+    EXPECT_EQ(s.opponent().opponentClockLabel->text(), mark.text);
     EXPECT_EQ(played("BellSfx.mp3"), mark.rung ? 1 : 0) << "at " << mark.at;
     EXPECT_EQ(s.isOpponentDone(), mark.rung) << "at " << mark.at;
   }
-  EXPECT_FALSE(s.previewButton->isVisible());
-  EXPECT_FALSE(s.isTimesUpPopupOpen);
+  EXPECT_FALSE(s.controls().previewButton->isVisible());
+  EXPECT_FALSE(s.clock().isTimesUpPopupOpen);
   runFor(1.1);
-  EXPECT_TRUE(s.isTimesUpPopupOpen);
+  EXPECT_TRUE(s.clock().isTimesUpPopupOpen);
   runFor(5);
-  EXPECT_EQ(s.clockLabel->text(), "00::00") << "the clock stays stopped";
+  EXPECT_EQ(s.clock().clockLabel->text(), "00::00") << "the clock stays stopped";
 }
 
 TEST_F(BattleScreenTest, TimeUpVideoPutsTwentySecondsOnTheClockWithoutASecondBell) {
-  auto& s = openBattle();
+  const auto s = openBattle();
   runToFirstTick(s);
   runFor(121);
-  ASSERT_TRUE(s.isTimesUpPopupOpen);
+  ASSERT_TRUE(s.clock().isTimesUpPopupOpen);
   runFor(1.5);  // the popup has opened and its buttons react
   LockManage = true;
-  automation_.tap(*s.timesUpVideoButton);
+  automation_.tap(*s.clock().timesUpVideoButton);
   runFor(1);
   Java_org_stylegame_ads_RewardVideo_BannerlyOnUserEarnedReward();
   runFor(0.1);
-  EXPECT_EQ(s.timerMinutes, 0);
-  EXPECT_EQ(s.timerSeconds, 20);
-  runUntil([&] { return s.clockLabel->text() != "00::00"; }, 5);
-  EXPECT_EQ(s.clockLabel->text(), "00::19");
-  EXPECT_FALSE(s.isTimesUpPopupOpen);
-  EXPECT_TRUE(s.previewButton->isVisible());
+  EXPECT_EQ(s.clock().timerMinutes, 0);
+  EXPECT_EQ(s.clock().timerSeconds, 20);
+  runUntil([&] { return s.clock().clockLabel->text() != "00::00"; }, 5);
+  EXPECT_EQ(s.clock().clockLabel->text(), "00::19");
+  EXPECT_FALSE(s.clock().isTimesUpPopupOpen);
+  EXPECT_TRUE(s.controls().previewButton->isVisible());
   runFor(10);
-  EXPECT_EQ(s.clockLabel->text(), "00::09");
+  EXPECT_EQ(s.clock().clockLabel->text(), "00::09");
   EXPECT_EQ(played("BellSfx.mp3"), 1);
 }
 
 TEST_F(BattleScreenTest, TimeUpVideoWithoutALoadedVideoOnlyAnimates) {
-  auto& s = openBattle();
+  const auto s = openBattle();
   runToFirstTick(s);
   runFor(122.5);
-  automation_.tap(*s.timesUpVideoButton);
+  automation_.tap(*s.clock().timesUpVideoButton);
   runFor(3);
-  EXPECT_TRUE(s.isTimesUpPopupOpen);
-  EXPECT_FALSE(s.rewardRequested);
-  EXPECT_EQ(s.clockLabel->text(), "00::00");
+  EXPECT_TRUE(s.clock().isTimesUpPopupOpen);
+  EXPECT_FALSE(s.purse().rewardRequested);
+  EXPECT_EQ(s.clock().clockLabel->text(), "00::00");
 }
 
 // --- The submit decision ---
@@ -154,20 +155,20 @@ class SubmitDecisionTest : public BattleScreenTest,
 
 TEST_P(SubmitDecisionTest, OpensTheFollowUpOfItsBranch) {
   const SubmitCase& c = GetParam();
-  auto& s = openBattle();
+  const auto s = openBattle();
   runToFirstTick(s);
-  s.dressApplied[2] = c.styled;
-  s.opponentDoneBadge->setScale(c.opponentDone ? 1.0f : 0.0f);
-  s.isBattleSubmitPressed = c.fromSubmitButton;
+  s.setDressApplied(2, c.styled);
+  s.clock().opponentDoneBadge->setScale(c.opponentDone ? 1.0f : 0.0f);
+  s.setBattleSubmitPressed(c.fromSubmitButton);
   s.viewComplete();
-  const std::string opened = s.isTimeCompletePopupOpen      ? "time complete"
-                             : s.isNoticePopupOpen          ? "notice"
-                             : s.isOpponentStylingPopupOpen ? "opponent styling"
-                             : s.opponent                   ? "battle view"
-                                                            : "nothing";
+  const std::string opened = s.clock().isTimeCompletePopupOpen         ? "time complete"
+                             : s.clock().isNoticePopupOpen             ? "notice"
+                             : s.opponent().isOpponentStylingPopupOpen ? "opponent styling"
+                             : s.opponent().opponent                   ? "battle view"
+                                                                       : "nothing";
   EXPECT_EQ(opened, c.opens);
-  EXPECT_EQ(s.isScheduled("StartTimer"), std::string(c.opens) == "time complete");
-  EXPECT_FALSE(s.isBattleSubmitPressed);
+  EXPECT_EQ(s.screen().isScheduled("StartTimer"), std::string(c.opens) == "time complete");
+  EXPECT_FALSE(s.clock().isBattleSubmitPressed);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -181,72 +182,72 @@ INSTANTIATE_TEST_SUITE_P(
     kCaseName);
 
 TEST_F(BattleScreenTest, RestyleGivesAFreshClockAndSubmitAnywayWaitsForTheOpponent) {
-  auto& s = openBattle();
+  const auto s = openBattle();
   runToFirstTick(s);
   runFor(3);
-  s.dressApplied[1] = true;
-  s.isBattleSubmitPressed = true;
+  s.setDressApplied(1, true);
+  s.setBattleSubmitPressed(true);
   s.viewComplete();
   runFor(1);
-  automation_.tap(*s.restyleButton);
+  automation_.tap(*s.opponent().restyleButton);
   runFor(1.5);
-  EXPECT_FALSE(s.isOpponentStylingPopupOpen);
-  EXPECT_EQ(s.opponentStylingPopup->scale(), 0);
+  EXPECT_FALSE(s.opponent().isOpponentStylingPopupOpen);
+  EXPECT_EQ(s.opponent().opponentStylingPopup->scale(), 0);
   runFor(1.2);
-  EXPECT_EQ(s.clockLabel->text(), "01::59") << "the clock starts over";
+  EXPECT_EQ(s.clock().clockLabel->text(), "01::59") << "the clock starts over";
 
-  s.isBattleSubmitPressed = true;
+  s.setBattleSubmitPressed(true);
   s.viewComplete();
   runFor(1);
-  automation_.tap(*s.submitAnywayButton);
+  automation_.tap(*s.opponent().submitAnywayButton);
   runFor(1);
-  EXPECT_TRUE(s.isWaitingForOpponent);
-  EXPECT_TRUE(s.opponent != nullptr);
+  EXPECT_TRUE(s.opponent().isWaitingForOpponent);
+  EXPECT_TRUE(s.opponent().opponent != nullptr);
   // The press, the popup's 0.5 s entrance, 5 s of ticking, 1.5 s after the bell, 0.8 s away.
   runFor(6.5);
-  EXPECT_TRUE(s.isWaitingForOpponent);
+  EXPECT_TRUE(s.opponent().isWaitingForOpponent);
   runFor(1);
-  EXPECT_FALSE(s.isWaitingForOpponent);
+  EXPECT_FALSE(s.opponent().isWaitingForOpponent);
   EXPECT_EQ(played("ClockSFX.mp3"), 1);
-  const std::string stoppedAt = s.clockLabel->text();
+  const std::string stoppedAt = s.clock().clockLabel->text();
   runFor(3);
-  EXPECT_EQ(s.clockLabel->text(), stoppedAt) << "the clock stops when the opponent enters";
+  EXPECT_EQ(s.clock().clockLabel->text(), stoppedAt) << "the clock stops when the opponent enters";
 }
 
 TEST_F(BattleScreenTest, AnExpiredClockStaysAtZeroWhileTheBattleViewWaitsForTheOpponent) {
-  auto& s = openBattle();
+  const auto s = openBattle();
   runToFirstTick(s);
   // A reward earned before the bell leaves 00::20, so the opponent is still styling at time-up.
-  s.timerMinutes = 0;
-  s.timerSeconds = 20;
-  s.dressApplied[3] = true;
+  s.setClockTime(0, 20);
+  s.setDressApplied(3, true);
   runFor(22.5);  // time-up and the popup's entrance
-  ASSERT_TRUE(s.isTimesUpPopupOpen);
-  automation_.tap(*s.timesUpPopup.button);
-  runUntil([&] { return s.isOpponentStylingPopupOpen; }, 5);
+  ASSERT_TRUE(s.clock().isTimesUpPopupOpen);
+  automation_.tap(*s.clock().timesUpPopup.button);
+  runUntil([&] { return s.opponent().isOpponentStylingPopupOpen; }, 5);
   runFor(1);
-  automation_.tap(*s.submitAnywayButton);
-  runUntil([&] { return s.isWaitingForOpponent; }, 3);
+  automation_.tap(*s.opponent().submitAnywayButton);
+  runUntil([&] { return s.opponent().isWaitingForOpponent; }, 3);
   for (int second = 1; second <= 8; ++second) {
     runFor(1);
-    EXPECT_EQ(s.clockLabel->text(), "00::00") << second << " s into the wait";
-    EXPECT_EQ(s.opponentClockLabel->text(), "00::00") << second << " s into the wait";
+    EXPECT_EQ(s.clock().clockLabel->text(), "00::00") << second << " s into the wait";
+    EXPECT_EQ(s.opponent().opponentClockLabel->text(), "00::00") << second << " s into the wait";
   }
-  EXPECT_FALSE(s.isScheduled("StartTimer"));
-  EXPECT_FALSE(s.isTimesUpPopupOpen) << "time-up comes once";
+  EXPECT_FALSE(s.screen().isScheduled("StartTimer"));
+  EXPECT_FALSE(s.clock().isTimesUpPopupOpen) << "time-up comes once";
 }
 
 // --- The opponent ---
 
 TEST_F(BattleScreenTest, OpponentLookKeepsItsBaseLayersAndItsOutfitRule) {
-  auto& s = openBattle();
+  const auto s = openBattle();
   std::set<std::string> looks;
   for (std::uint32_t seed = 1; seed <= 40; ++seed) {
     engine::seedRandom(seed);
     s.OppositeCharCreate();
-    const auto& dress = s.opponentDressLayer;
+    const auto& dress = s.opponent().opponentDressLayer;
     for (int k : {2, 4, 5, 6}) {
-      EXPECT_TRUE(s.opponentMakeupLayer[static_cast<std::size_t>(k)]->isVisible()) << seed;
+      EXPECT_TRUE(s.opponent().opponentMakeupLayer[static_cast<std::size_t>(k)]->isVisible())
+          << seed;
     }
     EXPECT_TRUE(dress[4]->isVisible()) << seed;
     EXPECT_TRUE(dress[6]->isVisible()) << seed;
@@ -254,9 +255,10 @@ TEST_F(BattleScreenTest, OpponentLookKeepsItsBaseLayersAndItsOutfitRule) {
     EXPECT_EQ(dress[1]->isVisible(), !twoPiece) << seed;
     EXPECT_EQ(dress[2]->isVisible(), twoPiece) << seed;
     EXPECT_EQ(dress[3]->isVisible(), twoPiece) << seed;
-    EXPECT_EQ(s.opponent->scaleX(), -0.33f);
-    looks.insert(dress[2]->picture() + dress[5]->picture() + s.opponentMakeupLayer[7]->picture());
-    s.opponent->removeFromParent();
+    EXPECT_EQ(s.opponent().opponent->scaleX(), -0.33f);
+    looks.insert(dress[2]->picture() + dress[5]->picture() +
+                 s.opponent().opponentMakeupLayer[7]->picture());
+    s.opponent().opponent->removeFromParent();
   }
   EXPECT_GT(looks.size(), 10u) << "the look is drawn, not fixed";
 }
@@ -286,17 +288,17 @@ void showOnly(Layers& layers, int first, int last, const std::vector<int>& shown
 
 TEST_P(ComparisonBandTest, DrawsEachSideFromItsBandAndGivesATieToThePlayer) {
   const BandCase& c = GetParam();
-  auto& s = openBattle();
+  const auto s = openBattle();
   s.OppositeCharCreate();
   const bool dress = c.comparison == 2;
   const int first = c.comparison == 3 ? 7 : 1;
   const int last = c.comparison == 1 ? 6 : 8;
   if (dress) {
-    showOnly(s.dressLayer, first, last, c.playerShown);
-    showOnly(s.opponentDressLayer, first, last, c.opponentShown);
+    showOnly(s.character().dressLayer, first, last, c.playerShown);
+    showOnly(s.opponent().opponentDressLayer, first, last, c.opponentShown);
   } else {
-    showOnly(s.makeupLayer, first, last, c.playerShown);
-    showOnly(s.opponentMakeupLayer, first, last, c.opponentShown);
+    showOnly(s.character().makeupLayer, first, last, c.playerShown);
+    showOnly(s.opponent().opponentMakeupLayer, first, last, c.opponentShown);
   }
   First3TimeMyAvatarWin = 4;
   int ties = 0;
@@ -307,14 +309,14 @@ TEST_P(ComparisonBandTest, DrawsEachSideFromItsBandAndGivesATieToThePlayer) {
     const int opponent = drawn == player ? drawn - 1 : drawn;
     ties += drawn == player ? 1 : 0;
 
-    s.compareIndex = c.comparison;
+    s.setCompareIndex(c.comparison);
     engine::seedRandom(seed);
     s.ScoreBoxEffect();
-    s.compareBadge->stopAllActions();
-    EXPECT_EQ(s.playerComparePoints, player) << "seed " << seed;
-    EXPECT_EQ(s.opponentComparePoints, opponent) << "seed " << seed;
-    EXPECT_EQ(s.playerSide.pointsLabel->text(), std::to_string(player));
-    EXPECT_EQ(s.opponentSide.pointsLabel->text(), std::to_string(opponent));
+    s.reveal().compareBadge->stopAllActions();
+    EXPECT_EQ(s.reveal().playerComparePoints, player) << "seed " << seed;
+    EXPECT_EQ(s.reveal().opponentComparePoints, opponent) << "seed " << seed;
+    EXPECT_EQ(s.reveal().playerSide.pointsLabel->text(), std::to_string(player));
+    EXPECT_EQ(s.reveal().opponentSide.pointsLabel->text(), std::to_string(opponent));
   }
   if (c.opponentLow <= c.playerHigh && c.playerLow <= c.opponentHigh) {
     EXPECT_GT(ties, 0) << "the seeds must bring a tie";
@@ -334,19 +336,19 @@ INSTANTIATE_TEST_SUITE_P(
     kCaseName);
 
 TEST_F(BattleScreenTest, TheFirstThreeBattlesAreWonInEveryComparison) {
-  auto& s = openBattle();
+  const auto s = openBattle();
   s.OppositeCharCreate();
   for (int battle = 1; battle <= 3; ++battle) {
     First3TimeMyAvatarWin = battle;
     for (std::uint32_t seed = 1; seed <= 30; ++seed) {
       engine::seedRandom(seed);
-      s.compareIndex = static_cast<int>(seed % 3) + 1;
+      s.setCompareIndex(static_cast<int>(seed % 3) + 1);
       s.ScoreBoxEffect();
-      s.compareBadge->stopAllActions();
-      EXPECT_GE(s.playerComparePoints, 7);
-      EXPECT_LE(s.playerComparePoints, 10);
-      EXPECT_GE(s.opponentComparePoints, 5);
-      EXPECT_LE(s.opponentComparePoints, 6);
+      s.reveal().compareBadge->stopAllActions();
+      EXPECT_GE(s.reveal().playerComparePoints, 7);
+      EXPECT_LE(s.reveal().playerComparePoints, 10);
+      EXPECT_GE(s.reveal().opponentComparePoints, 5);
+      EXPECT_LE(s.reveal().opponentComparePoints, 6);
     }
   }
 }
@@ -354,64 +356,65 @@ TEST_F(BattleScreenTest, TheFirstThreeBattlesAreWonInEveryComparison) {
 // --- Whole battles ---
 
 TEST_F(BattleScreenTest, AFirstBattleIsWonThreeNilAndLeadsToTheResultWithTheFinalScore) {
-  auto& s = openBattle();
+  const auto s = openBattle();
   runToFirstTick(s);
   runFor(2);
   styleAndRing(s);
-  s.isBattleSubmitPressed = true;
+  s.setBattleSubmitPressed(true);
   s.viewComplete();
   EXPECT_EQ(store().getInt("BattleGamePlay"), 1);
   EXPECT_EQ(store().getInt("MyAvatarWin"), 1);
-  runUntil([&] { return s.nextButton->isVisible(); });
-  EXPECT_EQ(s.playerCompareWins, 3);
-  EXPECT_EQ(s.opponentCompareWins, 0);
-  EXPECT_TRUE(s.isBattleWon);
-  EXPECT_GE(s.battleFinalScore, 8);
-  EXPECT_LE(s.battleFinalScore, 10);
-  EXPECT_EQ(s.playerSide.scoreLabel->text(),
-            "Score: " + std::to_string(s.battleFinalScore) + "/10");
+  runUntil([&] { return s.reveal().nextButton->isVisible(); });
+  EXPECT_EQ(s.reveal().playerCompareWins, 3);
+  EXPECT_EQ(s.reveal().opponentCompareWins, 0);
+  EXPECT_TRUE(s.reveal().isBattleWon);
+  EXPECT_GE(s.reveal().battleFinalScore, 8);
+  EXPECT_LE(s.reveal().battleFinalScore, 10);
+  EXPECT_EQ(s.reveal().playerSide.scoreLabel->text(),
+            "Score: " + std::to_string(s.reveal().battleFinalScore) + "/10");
   EXPECT_EQ(store().getInt("BattleWin"), 1);
   EXPECT_TRUE(store().getBool("IsBettleWin"));
   EXPECT_FALSE(store().getBool("isLevelIncrease"));
-  EXPECT_EQ(s.character->position().x, 320) << "the winner stands in the middle";
+  EXPECT_EQ(s.character().character->position().x, 320) << "the winner stands in the middle";
 
   runFor(1);
-  automation_.tap(*s.nextButton);
+  automation_.tap(*s.reveal().nextButton);
   runFor(1.1);
-  EXPECT_TRUE(s.isScorePopupOpen);
-  EXPECT_FALSE(s.winnerWord->isVisible());
-  EXPECT_FALSE(s.winCharStarParticle->isActive());
+  EXPECT_TRUE(s.score().isScorePopupOpen);
+  EXPECT_FALSE(s.reveal().winnerWord->isVisible());
+  EXPECT_FALSE(s.reveal().winCharStarParticle->isActive());
   runFor(4);
-  EXPECT_EQ(s.scoreLabel->text(), "Your Style Score " + std::to_string(s.battleFinalScore) + "/10");
+  EXPECT_EQ(s.score().scoreLabel->text(),
+            "Your Style Score " + std::to_string(s.reveal().battleFinalScore) + "/10");
 }
 
 TEST_F(BattleScreenTest, ALostBattleGoesStraightToLevelLoadingWithoutCoins) {
-  auto& s = openBattle();
+  const auto s = openBattle();
   runToFirstTick(s);
   runFor(2);
   store().setInt("MyAvatarWin", 7);
   styleAndRing(s);
   // A bare look against the opponent's: the player can win at most the eye comparison.
-  for (auto& layer : s.makeupLayer) {
+  for (auto& layer : s.character().makeupLayer) {
     if (layer) {
       layer->setVisible(false);
     }
   }
-  for (auto& layer : s.dressLayer) {
+  for (auto& layer : s.character().dressLayer) {
     if (layer) {
       layer->setVisible(false);
     }
   }
-  s.isBattleSubmitPressed = true;
+  s.setBattleSubmitPressed(true);
   s.viewComplete();
-  runUntil([&] { return s.nextButton->isVisible(); });
-  EXPECT_GE(s.opponentCompareWins, 2);
-  EXPECT_FALSE(s.isBattleWon);
-  EXPECT_EQ(s.battleFinalScore, 0);
+  runUntil([&] { return s.reveal().nextButton->isVisible(); });
+  EXPECT_GE(s.reveal().opponentCompareWins, 2);
+  EXPECT_FALSE(s.reveal().isBattleWon);
+  EXPECT_EQ(s.reveal().battleFinalScore, 0);
   EXPECT_EQ(store().getInt("BattleWin"), 0);
-  EXPECT_EQ(s.charWin->position().x, 490) << "the badges mark the opponent";
+  EXPECT_EQ(s.reveal().charWin->position().x, 490) << "the badges mark the opponent";
   runFor(1);
-  automation_.tap(*s.nextButton);
+  automation_.tap(*s.reveal().nextButton);
   runFor(1.2);
   EXPECT_EQ(runningScreen(), "LoadingScreen");
   EXPECT_EQ(store().getInt("MainCoin"), 500);
@@ -431,7 +434,7 @@ class LevelUpTest : public BattleScreenTest, public ::testing::WithParamInterfac
 
 TEST_P(LevelUpTest, FlagsTheWinCountsOfTheRule) {
   const LevelUpCase& c = GetParam();
-  auto& s = openBattle();
+  const auto s = openBattle();
   store().setInt("BattleWin", c.wins - 1);
   store().setInt("CountLevel", 3);
   store().setInt("AvatarTag", 4);

@@ -2,7 +2,7 @@
 
 // Settings of the product rather than of the game: where the host side lives and what the
 // share button sends. The native method names the library exports derive from the host
-// activity's and the reward-video class's paths (see GameApplication.h and Bannerly.h);
+// activity's and the reward-video class's paths (see platform/natives.h);
 // change them together.
 namespace product {
 

@@ -5,12 +5,12 @@
 #include <string>
 #include <vector>
 
-#include "app/ProductSettings.h"
 #include "bridge/AdSponsor.h"
 #include "bridge/Bannerly.h"
 #include "bridge/NativeBridge.h"
 #include "engine/automation.h"
-#include "game_fixture.h"
+#include "platform/ProductSettings.h"
+#include "platform/natives.h"
 #include "screens/common/ButtonWobble.h"
 #include "screens/common/ContentLayer.h"
 #include "screens/common/InputGuard.h"
@@ -18,6 +18,7 @@
 #include "screens/common/ScreenFactory.h"
 #include "screens/common/TapSound.h"
 #include "screens/common/TouchInput.h"
+#include "tests/game_fixture.h"
 
 namespace {
 

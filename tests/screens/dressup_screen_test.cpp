@@ -2,11 +2,12 @@
 #include <string>
 #include <vector>
 
-#include "app/ProductSettings.h"
 #include "bridge/Bannerly.h"
 #include "engine/automation.h"
-#include "game_fixture.h"
 #include "gameplay/MakeUpDressUp.h"
+#include "platform/ProductSettings.h"
+#include "platform/natives.h"
+#include "tests/game_fixture.h"
 
 namespace {
 
@@ -30,7 +31,7 @@ class DressUpTest : public GameTest {
   }
 
   // Opens the screen and lets its entry animation finish.
-  MakeUpDressUp& open(bool battle = false) {
+  MakeUpDressUp::View open(bool battle = false) {
     isBattleView = battle;
     auto& director = engine::Director::instance();
     director.replaceScene(MakeUpDressUp::createScene());
@@ -38,7 +39,7 @@ class DressUpTest : public GameTest {
     opened_ = director.now().asSeconds();
     screen_ = dynamic_cast<MakeUpDressUp*>(director.runningScene()->children().front().get());
     runUntil(3);
-    return *screen_;
+    return screen();
   }
 
   // Steps frames until `seconds` after the screen was opened.
@@ -58,12 +59,13 @@ class DressUpTest : public GameTest {
     tap(node);
     runFor(guardSeconds);
   }
-  void chooseCategory(int c) { choose(*screen_->categoryThumbs[c]); }
-  void chooseTool(int t) { choose(*screen_->toolThumbs[t]); }
-  void switchMode() { choose(*screen_->modeSwitchButton, 2.1); }
+  void chooseCategory(int c) { choose(*screen().wardrobe().categoryThumbs[c]); }
+  void chooseTool(int t) { choose(*screen().wardrobe().toolThumbs[t]); }
+  void switchMode() { choose(*screen().controls().modeSwitchButton, 2.1); }
   // Scrolls the open item list so that slot k shows, then taps it.
   void chooseSlot(int k) {
-    auto& list = screen_->isMakeupMode ? screen_->makeupItems : screen_->dressItems;
+    auto& list = screen().wardrobe().isMakeupMode ? screen().wardrobe().makeupItems
+                                                  : screen().wardrobe().dressItems;
     list.view->setContentOffset({0, -(slotOffsetFromTop(k))});
     choose(*list.thumbs[k]);
   }
@@ -78,7 +80,7 @@ class DressUpTest : public GameTest {
   }
   static int storedInt(const char* key) { return engine::settings().getInt(key); }
 
-  MakeUpDressUp& screen() const { return *screen_; }
+  MakeUpDressUp::View screen() const { return MakeUpDressUp::View(*screen_); }
   engine::Automation bot;
 
  private:
@@ -99,8 +101,8 @@ class FreshInstallLocks : public DressUpTest, public ::testing::WithParamInterfa
 
 TEST_P(FreshInstallLocks, ShowCoinPricesOnEvenSlotsAndVideoLocksOnlyWithAVideo) {
   LockManage = GetParam().videoLoaded;
-  auto& s = open();
-  for (const auto* list : {&s.dressItems, &s.makeupItems}) {
+  const auto s = open();
+  for (const auto* list : {&s.wardrobe().dressItems, &s.wardrobe().makeupItems}) {
     for (int k = 0; k <= 4; ++k) {
       EXPECT_FALSE(lockShows(*list, k)) << k;
     }
@@ -122,40 +124,41 @@ INSTANTIATE_TEST_SUITE_P(DressUp, FreshInstallLocks,
                          kCaseName);
 
 TEST_F(DressUpTest, BuildsTheCharacterInItsStartLook) {
-  auto& s = open();
-  EXPECT_EQ(s.dressLayer[1]->picture(), "DP_UseItmes_1_0.png");
+  const auto s = open();
+  EXPECT_EQ(s.character().dressLayer[1]->picture(), "DP_UseItmes_1_0.png");
   for (int c = 1; c <= 10; ++c) {
-    EXPECT_EQ(s.dressLayer[c]->isVisible(), c == 1 || c == 4) << c;
+    EXPECT_EQ(s.character().dressLayer[c]->isVisible(), c == 1 || c == 4) << c;
   }
   for (int t = 1; t <= 8; ++t) {
     const bool starts = t == 2 || t == 4 || t == 5 || t == 6;
-    EXPECT_EQ(s.makeupLayer[t]->isVisible(), starts) << t;
+    EXPECT_EQ(s.character().makeupLayer[t]->isVisible(), starts) << t;
   }
-  EXPECT_EQ(s.makeupLayer[2]->picture(), "MP_UseItmes_2_0.png");
-  EXPECT_FALSE(s.frontHair->isVisible());
-  EXPECT_FALSE(s.previewButton->isVisible());
-  EXPECT_EQ(s.coinLabel->text(), "500");
-  EXPECT_EQ(s.categoryThumbs[1]->picture(), "DP_MainThumb_Select_1.png");
-  EXPECT_EQ(s.categoryThumbs[1]->opacity(), 254);
-  EXPECT_EQ(s.categoryThumbs[2]->opacity(), 255);
-  EXPECT_EQ(s.toolThumbs[1]->opacity(), 0);
-  EXPECT_FLOAT_EQ(s.character->position().x, 199);
-  EXPECT_EQ(s.timerMinutes, 2);
-  EXPECT_EQ(s.timerSeconds, 60);
+  EXPECT_EQ(s.character().makeupLayer[2]->picture(), "MP_UseItmes_2_0.png");
+  EXPECT_FALSE(s.character().frontHair->isVisible());
+  EXPECT_FALSE(s.controls().previewButton->isVisible());
+  EXPECT_EQ(s.purse().coinLabel->text(), "500");
+  EXPECT_EQ(s.wardrobe().categoryThumbs[1]->picture(), "DP_MainThumb_Select_1.png");
+  EXPECT_EQ(s.wardrobe().categoryThumbs[1]->opacity(), 254);
+  EXPECT_EQ(s.wardrobe().categoryThumbs[2]->opacity(), 255);
+  EXPECT_EQ(s.wardrobe().toolThumbs[1]->opacity(), 0);
+  EXPECT_FLOAT_EQ(s.character().character->position().x, 199);
+  EXPECT_EQ(s.clock().timerMinutes, 2);
+  EXPECT_EQ(s.clock().timerSeconds, 60);
 }
 
 TEST_F(DressUpTest, WobblesOneOfThePromotionsEveryFourSeconds) {
-  auto& s = open();
+  const auto s = open();
   for (int run = 1; run <= 5; ++run) {
     runUntil(4.0 * run + 0.05);
     int wobbling = 0;
-    for (const auto* button : {&s.moreGameButton, &s.sponsorButton, &s.playGameButton}) {
+    for (const auto* button : {&s.controls().moreGameButton, &s.controls().sponsorButton,
+                               &s.controls().playGameButton}) {
       wobbling += (*button)->numberOfRunningActions() > 0 ? 1 : 0;
     }
     EXPECT_EQ(wobbling, 1) << "run " << run;
-    EXPECT_EQ(s.levelButton->numberOfRunningActions(), 0u);
+    EXPECT_EQ(s.controls().levelButton->numberOfRunningActions(), 0u);
     runFor(0.7);
-    EXPECT_FLOAT_EQ(s.playGameButton->scaleY(), 1);
+    EXPECT_FLOAT_EQ(s.controls().playGameButton->scaleY(), 1);
   }
 }
 
@@ -179,22 +182,22 @@ class ContinuePayout : public DressUpTest, public ::testing::WithParamInterface<
 TEST_P(ContinuePayout, BooksThePlainRewardUnlessTheDoubledOneWasPaid) {
   const PayoutCase& c = GetParam();
   Java_org_stylegame_ads_RewardVideo_BannerlyOnRewardADLoaded();
-  auto& s = open();
+  const auto s = open();
   if (c.moreCoinsVideo) {
-    choose(*s.coinPanel);
-    choose(*s.moreCoinVideoButton);
+    choose(*s.purse().coinPanel);
+    choose(*s.purse().moreCoinVideoButton);
     earnReward();
-    choose(*s.moreCoinCloseButton, 1.6);
+    choose(*s.purse().moreCoinCloseButton, 1.6);
   }
   s.ScorePopup();
   runFor(6);
   if (c.doubledVideo) {
-    choose(*s.extraCoinButton, 0.7);
+    choose(*s.score().extraCoinButton, 0.7);
     earnReward();
   }
   // Continue replaces the scene, and the screen goes with it.
-  const int reward = s.rewardCoins;
-  tap(*s.continueLabel);
+  const int reward = s.score().rewardCoins;
+  tap(*s.score().continueLabel);
   runFor(1);
   const int expected = 500 + c.gift + c.rewardFactor * reward;
   EXPECT_EQ(CountCoin, expected);

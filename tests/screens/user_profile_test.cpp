@@ -2,8 +2,8 @@
 #include <string>
 
 #include "engine/automation.h"
-#include "game_fixture.h"
 #include "screens/meta/UserProfile.h"
+#include "tests/game_fixture.h"
 
 namespace {
 
