@@ -7,7 +7,7 @@ the same item again, scaled into its frame, so an item is drawn once whatever sh
 from artkit import P, family, kit, light, outline, picture
 from artkit import figure as fig
 from artkit.dressing import compose, drawing, framed, look
-from artkit.wardrobe import BOTTOM_SHAPES, DRESS_SHAPES
+from artkit.wardrobe import BOTTOM_SHAPES, CARRY, DRESS_SHAPES
 
 CATEGORIES = range(1, 11)
 TOOLS = range(1, 9)
@@ -85,8 +85,19 @@ def tool_thumb_art(t, k, pid):
     return _head(pid, extra=drawing(f"M{t}", k, pid + "i"))
 
 
+# What the lowered hand carries reaches out from the hand by its kind (left, top, width, height
+# from the hand): framed by the whole layer, a bouquet or a lantern was a speck in its thumbnail.
+CARRY_FRAMES = {"parasol": (-50, -400, 430, 490), "balloons": (-130, -400, 460, 420),
+                "bouquet": (-80, -280, 250, 340), "shopper": (-30, -20, 300, 400),
+                "lantern": (-30, -250, 240, 420)}
+
+
 def dress_frame(c, k):
     """The box a dress item is shown by: long items by their own length, others by their category."""
+    if c == 9:
+        left, top, w, h = CARRY_FRAMES[CARRY[(k - 1) % len(CARRY)]]
+        hx, hy = fig.L.hand_r
+        return (hx + left, hy + top, w, h)
     if c == 1:
         hem = DRESS_SHAPES[(k - 1) % len(DRESS_SHAPES)][1]
     elif c == 3:
