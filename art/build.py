@@ -39,6 +39,7 @@ ART = Path(__file__).resolve().parent
 sys.path.insert(0, str(ART))
 
 from artkit import P, light, outline, registry  # noqa: E402
+import atlas  # noqa: E402
 import pictures  # noqa: E402
 
 FONT_MAP = "fonts.txt"
@@ -84,6 +85,11 @@ def expand_palette(svg, origin):
         return {None: fill, "outline": outline(fill), "light": light(fill)}[shade]
 
     return _PALETTE_REF.sub(colour, svg)
+
+
+def is_override(name):
+    stem = name[:-4] if name.endswith(".png") else name
+    return any((ART / "overrides" / f"{stem}{ext}").is_file() for ext in (".png", ".svg"))
 
 
 def source_of(name, width, height):
@@ -240,13 +246,15 @@ def build(catalog, out, work, jobs, untrimmed=None):
     out.mkdir(parents=True, exist_ok=True)
     (work / "svg").mkdir(parents=True, exist_ok=True)
 
-    todo, missing, built = [], [], {}
+    todo, missing, built, overridden = [], [], {}, set()
     for name, width, height in entries:
         source = source_of(name, width, height)
         if source is None:
             missing.append(name)
             continue
         kind, value = source
+        if is_override(name):
+            overridden.add(name)
         png = out / name
         if kind == "png":
             data = value.read_bytes()
@@ -291,6 +299,13 @@ def build(catalog, out, work, jobs, untrimmed=None):
     table = ["# Pictures cut to their ink: FILE LEFT TOP places the PNG's top-left in the catalog size."]
     table += [f"{name} {x} {y}" for name, (x, y) in sorted(trims.items())]
     write_if_changed(out / TRIM_TABLE, ("\n".join(table) + "\n").encode())
+    # An artist's picture and a picture cut to its ink keep their own PNGs, so an override needs
+    # no repacking and the untrimmed folder shares the pages.
+    packing = atlas.build_atlases(out, ART / "pages.txt", set(built) - overridden - set(trims),
+                                  write_if_changed)
+    for error in packing:
+        print(error, file=sys.stderr)
+    errors += packing
     if untrimmed:
         errors += write_untrimmed(out, work, untrimmed, entries, trims, jobs)
     install_fonts(out)

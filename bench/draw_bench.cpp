@@ -5,7 +5,8 @@
 // renderer (GL under Xvfb where there is no screen). The renderer's draw should take at most 1.1
 // times the batched one's wall time and 1.25 times its main thread's CPU. Run by hand, not by
 // ctest; the last lines give the renderer's counters on the dress-up screen, a battle's reveal
-// and its celebration at a phone's size.
+// and its celebration at a phone's size (software), and in the window, where pictures come from
+// the atlas pages.
 
 #include <benchmark/benchmark.h>
 
@@ -101,19 +102,6 @@ void batchedFrames(benchmark::State& state, SDL_Renderer* renderer) {
   state.counters["quads"] = static_cast<double>(batched.indices.size() / 6);
 }
 
-// What the renderer's counters say of the running screen drawn at a phone's size.
-void printCounters(const char* screen) {
-  render::OffscreenFrame frame(1080, 1920, reports());
-  frame.draw(engine::Director::instance());
-  const render::DrawCounters& c = frame.renderer().counters();
-  const auto n = [](std::uint64_t count) { return static_cast<unsigned long long>(count); };
-  std::printf(
-      "%s at 1080x1920: %llu draw calls, %llu binds, %llu quads drawn, %llu culled, %.1f "
-      "MB of textures\n",
-      screen, n(c.drawCalls), n(c.textureBinds), n(c.quadsDrawn), n(c.quadsCulled),
-      static_cast<double>(c.textureBytes) / (1 << 20));
-}
-
 struct Software {
   render::SurfacePtr surface = render::makeSurface(640, 1136);
   render::RendererPtr renderer{SDL_CreateSoftwareRenderer(surface.get())};
@@ -140,6 +128,29 @@ Software& software() {
 Window& windowed() {
   static Window w;
   return w;
+}
+
+void printCounters(const char* screen, const char* where, const render::FrameRenderer& frame) {
+  const render::DrawCounters& c = frame.counters();
+  const auto n = [](std::uint64_t count) { return static_cast<unsigned long long>(count); };
+  std::printf(
+      "%s %s: %llu draw calls, %llu binds, %llu quads drawn, %llu culled, %.1f MB of "
+      "textures\n",
+      screen, where, n(c.drawCalls), n(c.textureBinds), n(c.quadsDrawn), n(c.quadsCulled),
+      static_cast<double>(c.textureBytes) / (1 << 20));
+}
+
+// What the renderer's counters say of the running screen drawn at a phone's size by the software
+// renderer, and in the window by the accelerated one, which draws from the atlas pages.
+void printCounters(const char* screen) {
+  render::OffscreenFrame phone(1080, 1920, reports());
+  phone.draw(engine::Director::instance());
+  printCounters(screen, "at 1080x1920 (software)", phone.renderer());
+  if (windowed().renderer) {
+    render::FrameRenderer window(windowed().renderer.get(), reports());
+    window.draw(engine::Director::instance());
+    printCounters(screen, "in the 540x960 window", window);
+  }
 }
 
 void BM_FrameSoftware640x1136(benchmark::State& state) {

@@ -37,6 +37,11 @@ engine::Rect placed(const Picture& picture, engine::Size size, bool flipX, bool 
   return area;
 }
 
+// A point of the picture's pixels (0 to 1 across them, v down) on its texture.
+SDL_FPoint onTexture(const Picture& picture, SDL_FPoint uv) {
+  return {picture.source.x + uv.x * picture.source.w, picture.source.y + uv.y * picture.source.h};
+}
+
 // Texts not drawn for this many frames give their textures back.
 constexpr std::uint64_t kTextKeepFrames = 120;
 constexpr int kShapeSize = 32;
@@ -402,8 +407,8 @@ void FrameRenderer::drawPicture(const std::string& file, const engine::Node& nod
                                 const engine::Affine& toOutput, bool flipX, bool flipY,
                                 SDL_BlendMode blend) {
   const Picture& picture = pictureToDraw(file);
-  SDL_FPoint uv0{flipX ? 1.0f : 0.0f, flipY ? 1.0f : 0.0f};
-  SDL_FPoint uv1{flipX ? 0.0f : 1.0f, flipY ? 0.0f : 1.0f};
+  const SDL_FPoint uv0 = onTexture(picture, {flipX ? 1.0f : 0.0f, flipY ? 1.0f : 0.0f});
+  const SDL_FPoint uv1 = onTexture(picture, {flipX ? 0.0f : 1.0f, flipY ? 0.0f : 1.0f});
   quad(picture.texture, blend, toOutput, placed(picture, node.contentSize(), flipX, flipY), uv0,
        uv1, tinted(node));
 }
@@ -425,10 +430,10 @@ void FrameRenderer::drawProgress(const engine::ProgressBar& bar, const engine::A
     return;
   }
   // The picture's v runs down while the node's y runs up.
-  const SDL_FPoint uv0{(shown.minX() - area.minX()) / area.size.width,
-                       1 - (shown.maxY() - area.minY()) / area.size.height};
-  const SDL_FPoint uv1{(shown.maxX() - area.minX()) / area.size.width,
-                       1 - (shown.minY() - area.minY()) / area.size.height};
+  const SDL_FPoint uv0 = onTexture(picture, {(shown.minX() - area.minX()) / area.size.width,
+                                             1 - (shown.maxY() - area.minY()) / area.size.height});
+  const SDL_FPoint uv1 = onTexture(picture, {(shown.maxX() - area.minX()) / area.size.width,
+                                             1 - (shown.minY() - area.minY()) / area.size.height});
   quad(picture.texture, SDL_BLENDMODE_BLEND, toOutput, shown, uv0, uv1, tinted(bar));
 }
 

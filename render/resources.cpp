@@ -1,6 +1,7 @@
 #include "render/resources.h"
 
 #include <algorithm>
+#include <charconv>
 #include <cstdint>
 #include <fstream>
 #include <optional>
@@ -112,15 +113,22 @@ SDL_Color Pictures::placeholderColor(std::string_view file) {
 }
 
 Pictures::Pictures(SDL_Renderer* renderer, Fonts& fonts, Reports& reports)
-    : renderer_(renderer), fonts_(fonts), reports_(reports) {}
+    : renderer_(renderer), fonts_(fonts), reports_(reports) {
+  SDL_RendererInfo info{};
+  useAtlases_ =
+      SDL_GetRendererInfo(renderer, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE) == 0;
+}
 
-const Picture& Pictures::get(const std::string& file) {
-  if (auto it = entries_.find(file); it != entries_.end()) {
-    it->second.lastFrame = frame_;
-    return it->second.picture;
+void Pictures::useAtlases(bool use) {
+  if (use != useAtlases_) {
+    entries_.clear();
+    pages_.clear();
+    bytes_ = 0;
+    useAtlases_ = use;
   }
-  bool isPlaceholder = false;
-  SurfacePtr surface = load(file, isPlaceholder);
+}
+
+Pictures::Held Pictures::upload(SurfacePtr surface, const std::string& file) {
   // In the renderers' own layout, a texture is copied as it is; in a PNG's (RGBA, or RGB without
   // alpha), SDL's software renderer converts every pixel of every draw.
   if (surface->format->format != SDL_PIXELFORMAT_ARGB8888) {
@@ -133,12 +141,135 @@ const Picture& Pictures::get(const std::string& file) {
   if (!texture) {
     throw SdlError("cannot make a texture of " + file);
   }
-  Entry entry{std::move(texture), {}};
-  entry.picture = {entry.texture.get(),
-                   surface->w,
-                   surface->h,
+  const std::size_t bytes =
+      static_cast<std::size_t>(surface->w) * static_cast<std::size_t>(surface->h) * 4;
+  bytes_ += bytes;
+  return {std::move(texture), bytes, frame_};
+}
+
+const std::map<std::string, Pictures::Placement, std::less<>>& Pictures::atlasIndex() {
+  if (indexedDir_ == engine::assets().assetDir()) {
+    return index_;
+  }
+  indexedDir_ = engine::assets().assetDir();
+  index_.clear();
+  const auto path = engine::assets().find(std::string(kAtlasIndex));
+  if (!path) {
+    return index_;
+  }
+  std::ifstream in(*path);
+  std::string line;
+  for (int number = 1; std::getline(in, line); ++number) {
+    if (trimmed(line).empty() || line.starts_with('#')) {
+      continue;
+    }
+    // The file name may hold blanks: the page and the rectangle are the last five fields.
+    std::vector<std::string> fields;
+    std::string rest = trimmed(line);
+    for (int i = 0; i < 5; ++i) {
+      const auto blank = rest.find_last_of(" \t");
+      fields.push_back(rest.substr(blank == std::string::npos ? 0 : blank + 1));
+      rest = blank == std::string::npos ? std::string() : trimmed(rest.substr(0, blank));
+    }
+    Placement placement{fields[4], {}};
+    int* const rect[] = {&placement.rect.h, &placement.rect.w, &placement.rect.y,
+                         &placement.rect.x};
+    bool numbers = !rest.empty();
+    for (int i = 0; i < 4 && numbers; ++i) {
+      const auto [end, error] =
+          std::from_chars(fields[i].data(), fields[i].data() + fields[i].size(), *rect[i]);
+      numbers = error == std::errc{} && end == fields[i].data() + fields[i].size();
+    }
+    if (!numbers) {
+      reports_.once(
+          path->string() + ":" + std::to_string(number) +
+          ": not FILE PAGE LEFT TOP WIDTH HEIGHT; every picture is drawn from its own PNG");
+      index_.clear();
+      return index_;
+    }
+    index_.insert_or_assign(rest, std::move(placement));
+  }
+  return index_;
+}
+
+std::optional<Picture> Pictures::fromPage(const std::string& file, std::string& pageName) {
+  const auto& index = atlasIndex();
+  const auto placed = index.find(file);
+  if (placed == index.end()) {
+    return std::nullopt;
+  }
+  const Placement& where = placed->second;
+  auto page = pages_.find(where.page);
+  if (page == pages_.end()) {
+    SurfacePtr surface;
+    try {
+      if (const auto path = engine::assets().find(where.page);
+          path && !engine::assets().refusal(where.page)) {
+        surface.reset(IMG_Load(path->c_str()));
+      }
+    } catch (const engine::AssetError& error) {
+      // A page outside the asset folder (absolute, or with "..") is not looked for.
+      reports_.once(error.what());
+    }
+    if (!surface) {
+      reports_.once("atlas page " + where.page +
+                    " does not load; its pictures are drawn from their own PNGs");
+      return std::nullopt;
+    }
+    page = pages_.emplace(where.page, upload(std::move(surface), where.page)).first;
+  }
+  page->second.lastFrame = frame_;
+  int width = 0;
+  int height = 0;
+  SDL_QueryTexture(page->second.texture.get(), nullptr, nullptr, &width, &height);
+  const SDL_Rect& r = where.rect;
+  if (r.x < 0 || r.y < 0 || r.w <= 0 || r.h <= 0 || r.w > width - r.x || r.h > height - r.y) {
+    reports_.once("picture " + file + " lies outside its atlas page " + where.page +
+                  "; it is drawn from its own PNG");
+    return std::nullopt;
+  }
+  const auto w = static_cast<float>(width);
+  const auto h = static_cast<float>(height);
+  Picture picture{page->second.texture.get(),
+                  r.w,
+                  r.h,
+                  false,
+                  {{0, 0}, {static_cast<float>(r.w), static_cast<float>(r.h)}},
+                  {static_cast<float>(r.x) / w, static_cast<float>(r.y) / h,
+                   static_cast<float>(r.w) / w, static_cast<float>(r.h) / h}};
+  try {
+    picture.area = engine::assets().pictureArea(file);
+  } catch (const engine::AssetError&) {
+    // Known to the folder but not to the catalog: the picture is its pixels, whole.
+  }
+  pageName = where.page;
+  return picture;
+}
+
+const Picture& Pictures::get(const std::string& file) {
+  if (auto it = entries_.find(file); it != entries_.end()) {
+    it->second.own.lastFrame = frame_;
+    if (!it->second.page.empty()) {
+      pages_.find(it->second.page)->second.lastFrame = frame_;
+    }
+    return it->second.picture;
+  }
+  Entry entry;
+  if (std::optional<Picture> shared = useAtlases_ ? fromPage(file, entry.page) : std::nullopt) {
+    entry.picture = *shared;
+    entry.own.lastFrame = frame_;
+    return entries_.emplace(file, std::move(entry)).first->second.picture;
+  }
+  bool isPlaceholder = false;
+  entry.own = upload(load(file, isPlaceholder), file);
+  int width = 0;
+  int height = 0;
+  SDL_QueryTexture(entry.own.texture.get(), nullptr, nullptr, &width, &height);
+  entry.picture = {entry.own.texture.get(),
+                   width,
+                   height,
                    isPlaceholder,
-                   {{0, 0}, {static_cast<float>(surface->w), static_cast<float>(surface->h)}}};
+                   {{0, 0}, {static_cast<float>(width), static_cast<float>(height)}}};
   if (!isPlaceholder) {
     try {
       entry.picture.area = engine::assets().pictureArea(file);
@@ -146,38 +277,70 @@ const Picture& Pictures::get(const std::string& file) {
       // Known to the folder but not to the catalog: the picture is its PNG, whole.
     }
   }
-  entry.bytes = static_cast<std::size_t>(surface->w) * static_cast<std::size_t>(surface->h) * 4;
-  entry.lastFrame = frame_;
-  bytes_ += entry.bytes;
   return entries_.emplace(file, std::move(entry)).first->second.picture;
 }
 
-void Pictures::release(std::map<std::string, Entry, std::less<>>::iterator entry) {
-  bytes_ -= entry->second.bytes;
-  entries_.erase(entry);
+void Pictures::releasePage(const std::string& page) {
+  std::erase_if(entries_, [&page](const auto& entry) { return entry.second.page == page; });
+  const auto it = pages_.find(page);
+  bytes_ -= it->second.bytes;
+  pages_.erase(it);
 }
 
+namespace {
+
+std::uint64_t lastDrawn(const auto& held) {
+  if constexpr (requires { held.own; }) {
+    return held.own.lastFrame;
+  } else {
+    return held.lastFrame;
+  }
+}
+
+}  // namespace
+
 void Pictures::endFrame() {
+  const auto idle = [this](const auto& held) { return lastDrawn(held.second) != frame_; };
   if (engine::textureCache().purges() != purgesSeen_) {
     purgesSeen_ = engine::textureCache().purges();
-    std::erase_if(entries_, [this](const auto& entry) {
-      const bool idle = entry.second.lastFrame != frame_;
-      bytes_ -= idle ? entry.second.bytes : 0;
-      return idle;
+    std::erase_if(entries_, [&](const auto& entry) {
+      bytes_ -= idle(entry) ? entry.second.own.bytes : 0;
+      return idle(entry);
+    });
+    // A page drawn from this frame has an entry drawn this frame.
+    std::erase_if(pages_, [&](const auto& page) {
+      bytes_ -= idle(page) ? page.second.bytes : 0;
+      return idle(page);
     });
   }
   if (budget_ != 0 && bytes_ > budget_) {
-    std::vector<decltype(entries_)::iterator> idle;
-    for (auto it = entries_.begin(); it != entries_.end(); ++it) {
-      if (it->second.lastFrame != frame_) {
-        idle.push_back(it);
+    // The least recently drawn first: pictures with textures of their own, and pages.
+    struct Idle {
+      std::uint64_t lastFrame;
+      std::string name;
+      bool page;
+    };
+    std::vector<Idle> held;
+    for (const auto& entry : entries_) {
+      if (entry.second.page.empty() && idle(entry)) {
+        held.push_back({entry.second.own.lastFrame, entry.first, false});
       }
     }
-    std::sort(idle.begin(), idle.end(), [](const auto& a, const auto& b) {
-      return a->second.lastFrame < b->second.lastFrame;
-    });
-    for (auto it = idle.begin(); it != idle.end() && bytes_ > budget_; ++it) {
-      release(*it);
+    for (const auto& page : pages_) {
+      if (idle(page)) {
+        held.push_back({page.second.lastFrame, page.first, true});
+      }
+    }
+    std::sort(held.begin(), held.end(),
+              [](const Idle& a, const Idle& b) { return a.lastFrame < b.lastFrame; });
+    for (auto it = held.begin(); it != held.end() && bytes_ > budget_; ++it) {
+      if (it->page) {
+        releasePage(it->name);
+      } else {
+        const auto entry = entries_.find(it->name);
+        bytes_ -= entry->second.own.bytes;
+        entries_.erase(entry);
+      }
     }
   }
   ++frame_;

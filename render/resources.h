@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <map>
+#include <optional>
 #include <ostream>
 #include <set>
 #include <string>
@@ -54,6 +55,9 @@ struct Picture {
   // The part of the picture's node the texture covers, in the node's units with y up: all of it
   // unless the picture was trimmed to its ink (engine::Assets::pictureArea).
   engine::Rect area;
+  // The part of the texture that holds the picture's pixels, in texture units (v down): all of
+  // it unless the picture is drawn from a shared page.
+  SDL_FRect source{0, 0, 1, 1};
 };
 
 // Pictures by file name as textures of one renderer. A PNG in the asset folder is drawn as it
@@ -61,11 +65,20 @@ struct Picture {
 // border and its file name. A picture neither knows, a PNG that does not load, or one whose
 // header declares more than the engine takes (refused unread), is reported once and drawn as a
 // placeholder (of kDefaultSize when its size is unknown too).
+//
+// A picture the asset folder's atlas index (kAtlasIndex, lines "FILE PAGE LEFT TOP WIDTH HEIGHT")
+// names is drawn from that page, shared by the pictures of one screen, so a run of them is drawn
+// in one call; a page that does not load is reported once and its pictures drawn from their own
+// PNGs. SDL's software renderer faults on mirrored and turned parts of a texture, so it draws
+// every picture from its own PNG unless told otherwise.
 class Pictures {
  public:
   static constexpr int kDefaultSize = 64;
+  static constexpr std::string_view kAtlasIndex = "atlases.txt";
 
   Pictures(SDL_Renderer* renderer, Fonts& fonts, Reports& reports);
+  // Lets go of every picture loaded when it changes.
+  void useAtlases(bool use);
   // The picture, loaded if need be; it stays loaded at least until the next endFrame().
   const Picture& get(const std::string& file);
   // The memory of the loaded pictures' textures, 4 bytes a pixel.
@@ -79,13 +92,28 @@ class Pictures {
   static SDL_Color placeholderColor(std::string_view file);
 
  private:
-  struct Entry {
+  // A picture's own texture, or a page's.
+  struct Held {
     TexturePtr texture;
-    Picture picture;
     std::size_t bytes = 0;
     std::uint64_t lastFrame = 0;
   };
-  void release(std::map<std::string, Entry, std::less<>>::iterator entry);
+  struct Entry {
+    Held own;  // no texture when drawn from a page
+    std::string page;
+    Picture picture;
+  };
+  struct Placement {
+    std::string page;
+    SDL_Rect rect{};
+  };
+
+  Held upload(SurfacePtr surface, const std::string& file);
+  // The picture drawn from its page, loaded if need be; nothing when the index does not place it
+  // or its page does not load.
+  std::optional<Picture> fromPage(const std::string& file, std::string& page);
+  const std::map<std::string, Placement, std::less<>>& atlasIndex();
+  void releasePage(const std::string& page);
   SurfacePtr load(const std::string& file, bool& placeholder);
   SurfacePtr placeholder(const std::string& file, bool tellUnknown);
 
@@ -93,6 +121,10 @@ class Pictures {
   Fonts& fonts_;
   Reports& reports_;
   std::map<std::string, Entry, std::less<>> entries_;
+  std::map<std::string, Held, std::less<>> pages_;
+  std::map<std::string, Placement, std::less<>> index_;
+  std::optional<std::filesystem::path> indexedDir_;
+  bool useAtlases_ = true;
   std::size_t bytes_ = 0;
   std::size_t budget_ = 0;
   std::uint64_t frame_ = 1;

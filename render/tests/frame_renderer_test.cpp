@@ -305,6 +305,115 @@ TEST_F(FrameRendererTest, LetsPicturesGoAfterAPurgeAndOverItsBudget) {
   EXPECT_EQ(at(8, 8), kWhite);
 }
 
+// A page holding a red picture and one half red, half blue, 2 pixels apart; their own PNGs are
+// green, so a frame shows which it drew from.
+class AtlasTest : public FrameRendererTest {
+ protected:
+  static constexpr std::size_t kPageBytes = 18 * 8 * 4;
+
+  void SetUp() override {
+    FrameRendererTest::SetUp();
+    writePng("page.png", 18, 8, [](int x, int) {
+      return x < 8 || (x >= 10 && x < 14) ? SDL_Color{255, 0, 0, 255}
+             : x >= 14                    ? SDL_Color{0, 0, 255, 255}
+                                          : SDL_Color{0, 0, 0, 0};
+    });
+    for (const char* own : {"red.png", "split.png"}) {
+      writePng(own, 8, 8, [](int, int) { return SDL_Color{0, 255, 0, 255}; });
+    }
+    writeIndex("red.png page.png 0 0 8 8\nsplit.png page.png 10 0 8 8\n");
+  }
+  void writeIndex(const std::string& lines) {
+    std::ofstream(folder_ / std::string(Pictures::kAtlasIndex)) << "# FILE PAGE LEFT TOP W H\n"
+                                                                << lines;
+  }
+};
+
+constexpr Rgb kGreen{0, 255, 0};
+
+TEST_F(AtlasTest, DrawsIndexedPicturesFromTheirPageInOneCall) {
+  sprite(*scene_, "red.png", {8, 8});
+  sprite(*scene_, "split.png", {24, 8});
+  auto bar = engine::ProgressBar::create("split.png");
+  bar->setMidpoint({0, 0.5f});
+  bar->setBarChangeRate({1, 0});
+  bar->setPercentage(50);
+  bar->setPosition(40, 8);
+  scene_->addChild(bar);
+  EXPECT_EQ(at(21, 8), kGreen) << "the software renderer draws each picture from its own PNG";
+  EXPECT_EQ(frame_.renderer().counters().drawCalls, 2u) << "the bar and its sprite share a PNG";
+
+  frame_.renderer().pictures().useAtlases(true);
+  EXPECT_EQ(at(8, 8), kRed);
+  EXPECT_EQ(at(21, 8), kRed);
+  EXPECT_EQ(at(26, 8), kBlue);
+  EXPECT_EQ(at(38, 8), kRed) << "the bar's filled half, from its part of the page";
+  EXPECT_EQ(at(42, 8), kBlack) << "the bar's empty half";
+  EXPECT_EQ(frame_.renderer().counters().drawCalls, 1u);
+  EXPECT_EQ(frame_.renderer().counters().textureBinds, 1u);
+  EXPECT_EQ(told_.str(), "");
+}
+
+TEST_F(AtlasTest, DrawsAPictureFromItsOwnPngWhenItsPageCannotServeIt) {
+  struct Case {
+    const char* what;
+    std::string index;
+    const char* told;  // empty: nothing to tell
+  };
+  const Case cases[] = {
+      {"not in the index", "split.png page.png 10 0 8 8\n", ""},
+      {"no index", "", ""},
+      {"a page that is not there", "red.png gone.png 0 0 8 8\n",
+       "atlas page gone.png does not load"},
+      {"a page outside the asset folder", "red.png ../page.png 0 0 8 8\n", "../page.png"},
+      {"a place outside the page", "red.png page.png 12 0 8 8\n",
+       "red.png lies outside its atlas page"},
+      {"a line that is no placement", "red.png page.png 0 0 eight 8\n",
+       ":2: not FILE PAGE LEFT TOP WIDTH HEIGHT"},
+  };
+  for (const Case& c : cases) {
+    told_.str("");
+    writeIndex(c.index);
+    OffscreenFrame frame{kSide, kSide, reports_};
+    frame.renderer().pictures().useAtlases(true);
+    scene_->removeAllChildren();
+    sprite(*scene_, "red.png", {8, 8});
+    frame.draw(engine::Director::instance());
+    Uint8 rgb[3] = {};
+    const SDL_Rect pixel{8, kSide - 1 - 8, 1, 1};
+    SDL_RenderReadPixels(frame.renderer().sdlRenderer(), &pixel, SDL_PIXELFORMAT_RGB24, rgb, 3);
+    EXPECT_EQ((Rgb{rgb[0], rgb[1], rgb[2]}), kGreen) << c.what;
+    const std::string told = told_.str();
+    EXPECT_EQ(told.empty(), std::string(c.told).empty()) << c.what << ": " << told;
+    EXPECT_NE(told.find(c.told), std::string::npos) << c.what << ": " << told;
+  }
+}
+
+TEST_F(AtlasTest, LetsAPageGoWhenNoneOfItsPicturesIsDrawn) {
+  constexpr std::size_t kEight = 8 * 8 * 4;
+  Pictures& pictures = frame_.renderer().pictures();
+  pictures.useAtlases(true);
+  auto shown = sprite(*scene_, "red.png", {8, 8});
+  auto other = sprite(*scene_, "split.png", {24, 8});
+  frame_.draw(engine::Director::instance());
+  EXPECT_EQ(pictures.bytes(), kPageBytes) << "two pictures, one page";
+
+  other->removeFromParent();
+  engine::textureCache().purge();
+  frame_.draw(engine::Director::instance());
+  EXPECT_EQ(pictures.bytes(), kPageBytes) << "a picture of the page is still drawn";
+
+  shown->setPicture("white.png");
+  engine::textureCache().purge();
+  frame_.draw(engine::Director::instance());
+  EXPECT_EQ(pictures.bytes(), kEight) << "the page goes with the last of its pictures";
+
+  pictures.setBudget(kEight);
+  shown->setPicture("split.png");
+  EXPECT_EQ(at(10, 8), kBlue);
+  EXPECT_EQ(pictures.bytes(), kPageBytes) << "over the budget, the idle picture goes";
+}
+
 // A battle's opponent is the 1024 x 2400 body mirrored by a negative scale, a third of its size,
 // at a phone's resolution; SDL's software renderer once faulted drawing it at most places.
 TEST(SoftwareRendererTest, DrawsAMirroredBodyAnywhereOnAPhonesScreen) {
