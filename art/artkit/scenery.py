@@ -81,7 +81,7 @@ def wordmark(w, h):
     parts.append(kit.pill_button((w - rw) / 2, h * 0.78, rw, rh, P.violet))
     parts.append(text(w / 2, h * 0.78 + rh * 0.45, GAME_TAGLINE,
                       kit.fit_text_size(GAME_TAGLINE, rw * 0.8, rh * 0.5), P.white,
-                      font=kit.TEXT_FONT, weight="bold"))
+                      stroke=outline(P.violet), font=kit.TEXT_FONT, weight="bold"))
     return "".join(parts)
 
 
@@ -117,8 +117,9 @@ def tile_frame(w, h, fill, title, emblem, sub=None):
     size = kit.fit_text_size(title, w * 0.8, h * 0.2)
     parts.append(text(w / 2, h * 0.74, title, size, P.white, stroke=outline(fill, 0.5)))
     if sub:
-        parts.append(text(w / 2, h * 0.89, sub, min(h * 0.075, w * 0.9 / (len(sub) * 0.55)),
-                          outline(fill, 0.6), font=kit.TEXT_FONT, weight="bold"))
+        # White on a rim like the name above it: dark print did not read on the deeper fills.
+        parts.append(text(w / 2, h * 0.885, sub, min(h * 0.085, w * 0.9 / (len(sub) * 0.55)),
+                          P.white, stroke=outline(fill, 0.5), font=kit.TEXT_FONT, weight="bold"))
     return "".join(parts)
 
 

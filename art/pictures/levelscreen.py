@@ -85,9 +85,9 @@ def profile_button(w, h):
     parts.append(circle(h * 0.5, h * 0.46, r, P.white, stroke=outline(fill), width=kit.line_width(h)))
     parts.append(scenery.figure(h * 0.5, h * 0.52, r * 1.3, P.pink))
     # The word is pressed a little narrower so that it reads at a size of its own.
-    left = h * 0.5 + r + h * 0.08
+    left = h * 0.5 + r + h * 0.12
     right = w - h * 0.3
-    parts.append(text((left + right) / 2, h * 0.48, "Profile", h * 0.32, P.white,
+    parts.append(text((left + right) / 2, h * 0.5, "Profile", h * 0.32, P.white,
                       stroke=outline(fill), width=right - left))
     return "".join(parts)
 
@@ -113,7 +113,8 @@ def more_games_button(w, h):
 
 @picture("New_play-game.png")
 def play_game_button(w, h):
-    return round_icon_button(w, h, P.grass, "play")
+    # It opens the choice of game modes mid-play: a play arrow there would read as "done".
+    return round_icon_button(w, h, P.grass, "games")
 
 
 @picture("New_level_btn.png")

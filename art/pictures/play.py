@@ -118,7 +118,7 @@ def times_up(w, h):
         "The clock has run out.",
         "Submit your look now, or watch",
         "a video for 20 more seconds.",
-    ], body_top=0.3) + kit.icon("video", w / 2, h * 0.56, h * 0.12, P.white, outline(P.sky))
+    ], body_top=0.3)
 
 
 @picture("TimeCompletePopup.png")
@@ -186,16 +186,24 @@ def submit_anyway(w, h):
 
 @picture("preview_Popup.png")
 def score_popup(w, h):
-    # The game writes the score on the panel, the reward and Continue below it.
+    # The game writes the score on the panel, the reward and Continue below it. The board is
+    # centred on (320, 568) of the design and reaches down under Continue (design y 220), so the
+    # white word stands on the deep fill like everything else the popup says.
+    top = 568 + h / 2
+
+    def y(design):
+        return top - design
+
     pad = w * 0.04
+    board_top, board_bottom = y(837), y(172)
     return "".join([
-        kit.rays(w / 2, h * 0.18, w * 0.5, light(P.lemon, 0.3), count=14, opacity=0.55),
-        # White labels stand on it: a deep fill keeps them readable.
-        kit.board(pad, h * 0.08, w - 2 * pad, h * 0.9, P.violet, inner=light(P.violet, 0.12)),
-        kit.badge(w / 2, h * 0.1, h * 0.09, P.gold, points=14),
-        kit.star(w / 2, h * 0.1, h * 0.05, P.white, stroke=False),
-        kit.star(w * 0.22, h * 0.16, h * 0.035, P.lemon),
-        kit.star(w * 0.78, h * 0.16, h * 0.035, P.lemon),
+        kit.rays(w / 2, y(773), w * 0.5, light(P.lemon, 0.3), count=14, opacity=0.55),
+        kit.board(pad, board_top, w - 2 * pad, board_bottom - board_top, P.violet,
+                  inner=light(P.violet, 0.12)),
+        kit.badge(w / 2, y(824), 58, P.gold, points=14),
+        kit.star(w / 2, y(824), 32, P.white, stroke=False),
+        kit.star(w * 0.22, y(786), 22, P.lemon),
+        kit.star(w * 0.78, y(786), 22, P.lemon),
     ])
 
 
@@ -207,5 +215,11 @@ def score_panel(w, h):
 
 @picture("preview_GetExtraCoinBtn.png")
 def extra_coins(w, h):
-    return (kit.pill_button(0, 0, w, h, P.gold, "x2 Coins", icon_name="video")
-            + kit.coin(w - h * 0.42, h * 0.2, h * 0.2, 1.0))
+    # Video, "x2", a coin: the coin stands beside the word, where it cannot cover it.
+    face_cy = h * 0.46
+    left, right = h * 0.8, w - h * 0.85
+    return (kit.pill_button(0, 0, w, h, P.gold, icon_name="video")
+            + kit.text((left + right) / 2, face_cy, "x2 Coins",
+                       kit.fit_text_size("x2 Coins", right - left, h * 0.46), P.white,
+                       stroke=outline(P.gold))
+            + kit.coin(w - h * 0.52, face_cy, h * 0.25, 1.0))

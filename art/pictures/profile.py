@@ -49,7 +49,8 @@ def profile_board(w, h):
         for y, caption in rows:
             px, py = board_point(VALUE_X, y)
             parts.append(rect(70, py - 21, w - 140, 42, P.white, r=21, opacity=0.75))
-            parts.append(text(92, py + 3, caption, 24, ink, font=kit.TEXT_FONT, anchor="start",
+            # Comfortaa's central baseline sits high: lowered, the caption lines up with its value.
+            parts.append(text(92, py + 7, caption, 24, ink, font=kit.TEXT_FONT, anchor="start",
                               weight="bold"))
             parts.append(rect(px - 55, py - 17, 110, 34, light(fill, 0.2), r=17))
     return "".join(parts)
@@ -66,7 +67,10 @@ def level_tag(w, h, i):
 
 @picture("Avatar_Edit.png")
 def avatar_edit(w, h):
-    return kit.round_button(w / 2, h / 2, min(w, h) / 2, P.rose, "pencil")
+    # The game centres it on the avatar, and drawn the avatar's size it would hide the face: the
+    # pencil sits on the avatar's rim, bottom right, where a player looks for "change".
+    r = min(w, h) * 0.2
+    return kit.round_button(w - r * 1.15, h - r * 1.15, r, P.rose, "pencil")
 
 
 @picture("Avtar_Popup.png")
@@ -74,10 +78,11 @@ def avatar_popup(w, h):
     """The avatar chooser: a board with twelve round seats, four rows of three."""
     fill = P.violet
     parts = [kit.titled_board(w, h, fill, "Choose Avatar", ribbon=(0.7, 0.12))]
-    # The board is centred on (320, 559): a design point (x, y) is pixel (x - 10, 969 - y).
+    # The board is centred on (320, 559): wide enough that the outer seats stand inside its rim.
+    left, top = 320 - w / 2, 559 + h / 2
     for y in (785, 635, 485, 335):
         for x in (110, 320, 530):
-            parts.append(circle(x - 10, 969 - y, 72, light(fill, 0.55), stroke=light(fill, 0.2),
+            parts.append(circle(x - left, top - y, 70, light(fill, 0.55), stroke=light(fill, 0.2),
                                 width=5))
     return "".join(parts)
 

@@ -7,7 +7,7 @@ the same item again, scaled into its frame, so an item is drawn once whatever sh
 from artkit import P, family, kit, light, outline, picture
 from artkit import figure as fig
 from artkit.dressing import compose, drawing, framed, look
-from artkit.wardrobe import BOTTOM_SHAPES, DRESS_SHAPES
+from artkit.wardrobe import BOTTOM_SHAPES, CARRY, DRESS_SHAPES
 
 CATEGORIES = range(1, 11)
 TOOLS = range(1, 9)
@@ -85,8 +85,19 @@ def tool_thumb_art(t, k, pid):
     return _head(pid, extra=drawing(f"M{t}", k, pid + "i"))
 
 
+# What the lowered hand carries reaches out from the hand by its kind (left, top, width, height
+# from the hand): framed by the whole layer, a bouquet or a lantern was a speck in its thumbnail.
+CARRY_FRAMES = {"parasol": (-50, -400, 430, 490), "balloons": (-130, -400, 460, 420),
+                "bouquet": (-80, -280, 250, 340), "shopper": (-30, -20, 300, 400),
+                "lantern": (-30, -250, 240, 420)}
+
+
 def dress_frame(c, k):
     """The box a dress item is shown by: long items by their own length, others by their category."""
+    if c == 9:
+        left, top, w, h = CARRY_FRAMES[CARRY[(k - 1) % len(CARRY)]]
+        hx, hy = fig.L.hand_r
+        return (hx + left, hy + top, w, h)
     if c == 1:
         hem = DRESS_SHAPES[(k - 1) % len(DRESS_SHAPES)][1]
     elif c == 3:
@@ -124,7 +135,8 @@ def remove_thumb(w, h):
 
 
 # The item that stands for each category and tool on its main thumbnail.
-DRESS_ICON = {1: 3, 2: 3, 3: 2, 4: 3, 5: 1, 6: 1, 7: 1, 8: 3, 9: 2, 10: 5}
+# Shoes and belts by their most telling item: laced sneakers, a buckled belt.
+DRESS_ICON = {1: 3, 2: 3, 3: 2, 4: 2, 5: 1, 6: 1, 7: 1, 8: 1, 9: 2, 10: 5}
 # Main thumbnails that show their item closer than the item thumbnails do.
 ICON_FRAMES = {9: (940, 580, 320, 420), 10: (84, 60, 760, 900)}
 TOOL_ICON = {1: 6, 2: 2, 3: 3, 4: 2, 5: 3, 6: 5, 7: 2, 8: 3}
@@ -140,7 +152,7 @@ def _main_thumb(w, h, art, frame, selected):
              kit.circle(w / 2, h / 2, r - 9, light(fill, 0.75), stroke=ring, width=5 if selected else 3)]
     cid = f"mt{abs(hash(frame)) % 10000}{int(selected)}"
     parts.append(f'<defs><clipPath id="{cid}"><circle cx="{w / 2}" cy="{h / 2}" r="{r - 11}"/></clipPath></defs>')
-    parts.append(f'<g clip-path="url(#{cid})">' + framed(art, frame, w, h, pad=20) + "</g>")
+    parts.append(f'<g clip-path="url(#{cid})">' + framed(art, frame, w, h, pad=14) + "</g>")
     if selected:
         parts.append(kit.sparkle(w * 0.8, h * 0.2, w * 0.1, P.white) + kit.sparkle(w * 0.2, h * 0.78, w * 0.07, P.white))
     return "".join(parts)
@@ -197,4 +209,6 @@ GIRL_LOOKS = {1: dict(C1=3, M6=2, M2=2, M1=1, M5=1, M8=2, C10=1, C5=1, C4=3),
 
 @family("MS_Girl_{n}.png", n=(1, 2))
 def main_screen_girl(w, h, n):
-    return framed(compose(look(**GIRL_LOOKS[n]), f"ms{n}", with_shadow=True), (-20, -160, 1064, 2570), w, h)
+    # Drawn at four fifths and standing a little high in the picture, so the faces show below the
+    # title and the feet above the bottom row of buttons.
+    return framed(compose(look(**GIRL_LOOKS[n]), f"ms{n}", with_shadow=True), (-166.5, -661, 1357, 3214), w, h)
