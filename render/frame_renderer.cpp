@@ -611,6 +611,10 @@ void FrameRenderer::quad(SDL_Texture* texture, SDL_BlendMode blend, const engine
 
 namespace {
 
+// The largest side, in output pixels, of a turned quad drawn in one piece: SDL's software
+// renderer draws tiles of this size from a phone-sized picture exactly.
+constexpr float kLargestTurnedTile = 400;
+
 bool axisAligned(const SDL_Vertex (&v)[4]) {
   const auto same = [](float a, float b) { return a == b; };
   return (same(v[0].position.y, v[1].position.y) && same(v[2].position.y, v[3].position.y) &&
@@ -638,6 +642,34 @@ void FrameRenderer::submit(SDL_Texture* texture, SDL_BlendMode blend,
       left >= static_cast<float>(view.x + view.w) || bottom <= static_cast<float>(view.y) ||
       top >= static_cast<float>(view.y + view.h)) {
     ++counters_.quadsCulled;
+    return;
+  }
+  // SDL's software renderer fills a large turned triangle from memory past its texture (and
+  // faults), so a turned quad is drawn as tiles small enough to stay exact. The quad is a
+  // parallelogram: each tile's corners and texture points are affine blends of its own.
+  if (const int tiles =
+          static_cast<int>(std::ceil(std::max(right - left, bottom - top) / kLargestTurnedTile));
+      tiles > 1 && !axisAligned(corners)) {
+    const auto at = [&corners](float u, float v) {
+      const auto blend2 = [u, v](SDL_FPoint o, SDL_FPoint alongU, SDL_FPoint alongV) {
+        return SDL_FPoint{o.x + (alongU.x - o.x) * u + (alongV.x - o.x) * v,
+                          o.y + (alongU.y - o.y) * u + (alongV.y - o.y) * v};
+      };
+      SDL_Vertex vertex = corners[0];
+      vertex.position = blend2(corners[0].position, corners[1].position, corners[3].position);
+      vertex.tex_coord = blend2(corners[0].tex_coord, corners[1].tex_coord, corners[3].tex_coord);
+      return vertex;
+    };
+    const float step = 1.0f / static_cast<float>(tiles);
+    for (int row = 0; row < tiles; ++row) {
+      for (int column = 0; column < tiles; ++column) {
+        const float u = static_cast<float>(column) * step;
+        const float v = static_cast<float>(row) * step;
+        const SDL_Vertex tile[4] = {at(u, v), at(u + step, v), at(u + step, v + step),
+                                    at(u, v + step)};
+        submit(texture, blend, tile);
+      }
+    }
     return;
   }
   if (texture != batchTexture_ || blend != batchBlend_) {

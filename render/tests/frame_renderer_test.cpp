@@ -309,7 +309,7 @@ TEST_F(FrameRendererTest, LetsPicturesGoAfterAPurgeAndOverItsBudget) {
 // green, so a frame shows which it drew from.
 class AtlasTest : public FrameRendererTest {
  protected:
-  static constexpr std::size_t kPageBytes = 18 * 8 * 4;
+  static constexpr std::size_t kPageBytes = std::size_t{18} * 8 * 4;
 
   void SetUp() override {
     FrameRendererTest::SetUp();
@@ -390,7 +390,7 @@ TEST_F(AtlasTest, DrawsAPictureFromItsOwnPngWhenItsPageCannotServeIt) {
 }
 
 TEST_F(AtlasTest, LetsAPageGoWhenNoneOfItsPicturesIsDrawn) {
-  constexpr std::size_t kEight = 8 * 8 * 4;
+  constexpr std::size_t kEight = std::size_t{8} * 8 * 4;
   Pictures& pictures = frame_.renderer().pictures();
   pictures.useAtlases(true);
   auto shown = sprite(*scene_, "red.png", {8, 8});
@@ -463,6 +463,53 @@ TEST(SoftwareRendererTest, DrawsAMirroredBodyAnywhereOnAPhonesScreen) {
   };
   EXPECT_EQ(colourAt(540 - 100, 960), kBlue) << "the picture's right half shows on the left";
   EXPECT_EQ(colourAt(540 + 100, 960), kRed);
+  engine::Director::instance().reset();
+  engine::assets().clear();
+}
+
+// A battle's light is a tall picture turned a few degrees, at a phone's resolution; SDL's software
+// renderer once filled such a large turned quad with whatever memory lay past the picture.
+TEST(SoftwareRendererTest, DrawsALargeTurnedPictureWithItsOwnPixels) {
+  constexpr int kWidth = 1080;
+  constexpr int kHeight = 1920;
+  engine::TemporaryFolder folder{"render-"};
+  SdlLibraries sdl{0};
+  {
+    SurfacePtr light = makeSurface(400, 900);
+    SDL_FillRect(light.get(), nullptr, SDL_MapRGBA(light->format, 255, 0, 0, 255));
+    ASSERT_EQ(IMG_SavePNG(light.get(), (folder.path() / "light.png").c_str()), 0);
+  }
+  engine::Director::instance().reset();
+  engine::assets().clear();
+  engine::assets().setAssetDir(folder.path());
+  auto view = std::make_unique<engine::View>("phone", engine::Size{kWidth, kHeight});
+  view->setDesignResolution({kWidth, kHeight}, engine::ResolutionPolicy::kExactFit);
+  engine::Director::instance().setView(std::move(view));
+  auto scene = engine::Scene::create();
+  engine::Director::instance().runWithScene(scene);
+  engine::Director::instance().step();
+  auto light = engine::Sprite::create("light.png");
+  scene->addChild(light);
+  std::ostringstream told;
+  Reports reports{told};
+  OffscreenFrame frame{kWidth, kHeight, reports};
+  light->setPosition(540, 960);
+  int wrong = 0;
+  for (const float scale : {1.2f, 1.69f, 2.1f}) {
+    for (const float degrees : {-10.0f, -4.0f, 3.0f, 10.0f}) {
+      light->setScale(scale);
+      light->setRotation(degrees);
+      frame.draw(engine::Director::instance());
+      // A band down the middle of the turned picture lies wholly inside it.
+      for (int y = 960 - 400; y <= 960 + 400; y += 25) {
+        Uint8 rgb[3] = {};
+        const SDL_Rect pixel{540, kHeight - 1 - y, 1, 1};
+        SDL_RenderReadPixels(frame.renderer().sdlRenderer(), &pixel, SDL_PIXELFORMAT_RGB24, rgb, 3);
+        wrong += Rgb{rgb[0], rgb[1], rgb[2]} == kRed ? 0 : 1;
+      }
+    }
+  }
+  EXPECT_EQ(wrong, 0) << "pixels of the turned picture that are not its own";
   engine::Director::instance().reset();
   engine::assets().clear();
 }
