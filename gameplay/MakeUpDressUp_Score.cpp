@@ -14,12 +14,12 @@ using namespace dressup;
 
 namespace {
 
-constexpr engine::Vec2 kScorePanelPlace{320, 790};
+constexpr engine::Vec2 kScorePanelPlace{320, 862};
 constexpr engine::Vec2 kRewardLabelPlace{300, 420};
 constexpr engine::Vec2 kCoinBadgePlace{540, 420};
 constexpr engine::Vec2 kExtraCoinButtonPlace{320, 330};
 constexpr engine::Vec2 kContinuePlace{320, 220};
-constexpr engine::Vec2 kPopupCharacterPlace{320, 600};
+constexpr engine::Vec2 kPopupCharacterPlace{320, 630};
 constexpr float kPopupCharacterScale = 0.15f;
 // Scoring counts the first six dress categories only.
 constexpr int kScoredCategories = 6;
