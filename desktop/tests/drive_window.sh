@@ -8,6 +8,15 @@ game="$1"
 script="$2"
 shift 2
 window() { xdotool search --name "^Styling game$" | head -n 1; }
+# Gives the game's window the focus. The X server refuses it while the window manager is still
+# taking the window in (BadMatch), so it is asked again until it holds.
+focus_game() {
+  for _ in $(seq 100); do
+    xdotool windowfocus --sync "$(window)" 2> /dev/null && return
+    sleep 0.05
+  done
+  xdotool windowfocus --sync "$(window)"
+}
 # The window point of a design point (x, y) of a 640x1136 device, whose design units are its
 # pixels upside down, letterboxed into the window as it is now.
 click_design() {
@@ -43,20 +52,20 @@ timeout 600 "$game" --renderer software --exit-at-end "$@" --script "$script" 2>
     echo "$line"
     case "$name: $line" in
       "back_and_focus.play: "*"until scene == MainScreen:"*)
-        xdotool windowfocus --sync "$(window)" key Escape ;;
+        focus_game && xdotool key Escape ;;
       # The root window takes the focus from the game's window, as another program would.
       "back_and_focus.play: "*"until called \"AlertDialougeBox(0)\""*)
         xdotool windowfocus "$(xdotool search --maxdepth 0 --name '')" ;;
-      "back_and_focus.play: "*"until music-volume == 0:"*) xdotool windowfocus "$(window)" ;;
+      "back_and_focus.play: "*"until music-volume == 0:"*) focus_game ;;
       "escape_dialog.play: "*"until called \"AlertDialougeBox\" == 1:"*)
-        xdotool windowfocus --sync "$(window)" key Escape && xdotool key Escape ;;
+        focus_game && xdotool key Escape && xdotool key Escape ;;
       # A wide window first, then full screen.
       "resize_and_click.play: "*' x = '*) x=$(value "$line") ;;
       "resize_and_click.play: "*'node "MS_Play.png" y = '*)
         xdotool windowsize --sync "$(window)" 700 500
         click_design "$x" "$(value "$line")" ;;
       "resize_and_click.play: "*'node "LevelS_Profile.png" y = '*)
-        xdotool windowfocus --sync "$(window)" key F11
+        focus_game && xdotool key F11
         wait_fullscreen
         click_design "$x" "$(value "$line")" ;;
     esac

@@ -11,7 +11,14 @@ game="$1"
 pid=$!
 window() { xdotool search --sync --name "^Styling game$" | head -n 1; }
 w=$(window)
-xdotool windowfocus --sync "$w"
+# The X server refuses the focus while the window manager is still taking the window in.
+focus_game() {
+  for _ in $(seq 100); do
+    xdotool windowfocus --sync "$w" 2> /dev/null && return
+    sleep 0.05
+  done
+}
+focus_game
 sleep 0.5
 xdotool mousemove --window "$w" 160 300 click 1
 xdotool mousemove --window "$w" 100 400 mousedown 1 mousemove --window "$w" 110 300 \
@@ -24,7 +31,7 @@ for _ in $(seq 50); do
   sleep 0.05
 done
 sleep 0.3
-xdotool windowfocus --sync "$w"
+focus_game
 sleep 0.3
 xdotool key F3 key F12 key Escape
 sleep 0.3
