@@ -50,21 +50,12 @@ def info_close(w, h):
 @picture("MD_RedirectBtn_1.png")
 def to_makeup(w, h):
     # In dress mode the switch leads to makeup.
-    return mode_switch(w, h, P.rose, "lipstick", "Makeup")
+    return labelled_round(w, h, P.rose, "lipstick", "Makeup")
 
 
 @picture("MD_RedirectBtn_2.png")
 def to_dress(w, h):
-    return mode_switch(w, h, P.teal, "hanger", "Dress")
-
-
-def mode_switch(w, h, fill, icon_name, word):
-    r = min(w, h) / 2
-    edge = outline(fill)
-    return (kit.round_button(w / 2, h / 2, r, fill)
-            + kit.icon(icon_name, w / 2, h * 0.42, r * 0.85, P.white, edge)
-            + kit.text(w / 2, h * 0.74, word, kit.fit_text_size(word, w * 0.62, h * 0.2),
-                       P.white, stroke=edge))
+    return labelled_round(w, h, P.teal, "hanger", "Dress")
 
 
 @picture("preview_Back.png")
@@ -83,6 +74,7 @@ def preview_submit(w, h):
 
 
 def labelled_round(w, h, fill, icon_name, word):
+    """A round button with its icon above the word it does."""
     r = min(w, h) / 2
     edge = outline(fill)
     return (kit.round_button(w / 2, h / 2, r, fill)

@@ -414,104 +414,99 @@ TEST_F(AtlasTest, LetsAPageGoWhenNoneOfItsPicturesIsDrawn) {
   EXPECT_EQ(pictures.bytes(), kPageBytes) << "over the budget, the idle picture goes";
 }
 
+// A phone-sized scene drawn by SDL's software renderer, with pictures written for the case.
+class SoftwareRendererTest : public ::testing::Test {
+ protected:
+  static constexpr int kWidth = 1080;
+  static constexpr int kHeight = 1920;
+
+  SoftwareRendererTest() {
+    engine::Director::instance().reset();
+    engine::assets().clear();
+    engine::assets().setAssetDir(folder_.path());
+    auto view = std::make_unique<engine::View>("phone", engine::Size{kWidth, kHeight});
+    view->setDesignResolution({kWidth, kHeight}, engine::ResolutionPolicy::kExactFit);
+    engine::Director::instance().setView(std::move(view));
+    engine::Director::instance().runWithScene(scene_);
+    engine::Director::instance().step();
+  }
+  ~SoftwareRendererTest() override {
+    engine::Director::instance().reset();
+    engine::assets().clear();
+  }
+
+  // A picture of the given size, its left part (up to `split`) `left` and the rest `right`.
+  std::shared_ptr<engine::Sprite> picture(const std::string& file, int width, int height, int split,
+                                          Rgb left, Rgb right) {
+    SurfacePtr surface = makeSurface(width, height);
+    const auto fill = [&](SDL_Rect part, Rgb c) {
+      SDL_FillRect(surface.get(), &part,
+                   SDL_MapRGBA(surface->format, static_cast<Uint8>(c.r), static_cast<Uint8>(c.g),
+                               static_cast<Uint8>(c.b), 255));
+    };
+    fill({0, 0, split, height}, left);
+    fill({split, 0, width - split, height}, right);
+    EXPECT_EQ(IMG_SavePNG(surface.get(), (folder_.path() / file).c_str()), 0);
+    auto sprite = engine::Sprite::create(file);
+    scene_->addChild(sprite);
+    return sprite;
+  }
+  void draw() { frame_.draw(engine::Director::instance()); }
+  // The colour drawn at a point of the design (y up).
+  Rgb colourAt(int x, int y) {
+    Uint8 rgb[3] = {};
+    const SDL_Rect pixel{x, kHeight - 1 - y, 1, 1};
+    SDL_RenderReadPixels(frame_.renderer().sdlRenderer(), &pixel, SDL_PIXELFORMAT_RGB24, rgb, 3);
+    return Rgb{rgb[0], rgb[1], rgb[2]};
+  }
+
+ private:
+  engine::TemporaryFolder folder_{"render-"};
+  SdlLibraries sdl_{0};
+  std::shared_ptr<engine::Scene> scene_ = engine::Scene::create();
+  std::ostringstream told_;
+  Reports reports_{told_};
+  OffscreenFrame frame_{kWidth, kHeight, reports_};
+};
+
 // A battle's opponent is the 1024 x 2400 body mirrored by a negative scale, a third of its size,
 // at a phone's resolution; SDL's software renderer once faulted drawing it at most places.
-TEST(SoftwareRendererTest, DrawsAMirroredBodyAnywhereOnAPhonesScreen) {
-  constexpr int kWidth = 1080;
-  constexpr int kHeight = 1920;
-  engine::TemporaryFolder folder{"render-"};
-  SdlLibraries sdl{0};
-  {
-    SurfacePtr body = makeSurface(1024, 2400);
-    const SDL_Rect left{0, 0, 512, 2400};
-    const SDL_Rect right{512, 0, 512, 2400};
-    SDL_FillRect(body.get(), &left, SDL_MapRGBA(body->format, 255, 0, 0, 255));
-    SDL_FillRect(body.get(), &right, SDL_MapRGBA(body->format, 0, 0, 255, 255));
-    ASSERT_EQ(IMG_SavePNG(body.get(), (folder.path() / "body.png").c_str()), 0);
-  }
-  engine::Director::instance().reset();
-  engine::assets().clear();
-  engine::assets().setAssetDir(folder.path());
-  auto view = std::make_unique<engine::View>("phone", engine::Size{kWidth, kHeight});
-  view->setDesignResolution({kWidth, kHeight}, engine::ResolutionPolicy::kExactFit);
-  engine::Director::instance().setView(std::move(view));
-  auto scene = engine::Scene::create();
-  engine::Director::instance().runWithScene(scene);
-  engine::Director::instance().step();
-  auto body = engine::Sprite::create("body.png");
-  scene->addChild(body);
-  std::ostringstream told;
-  Reports reports{told};
-  OffscreenFrame frame{kWidth, kHeight, reports};
+TEST_F(SoftwareRendererTest, DrawsAMirroredBodyAnywhereOnAPhonesScreen) {
+  auto body = picture("body.png", 1024, 2400, 512, kRed, kBlue);
   for (float scale = 0.30f; scale < 0.37f; scale += 0.01f) {
     for (float x = -300; x < 1400; x += 170) {
       for (float y = -500; y < 2400; y += 450) {
         body->setScale(-scale, scale);
         body->setPosition(x, y);
-        frame.draw(engine::Director::instance());
+        draw();
       }
     }
   }
   body->setScale(-0.33f, 0.33f);
   body->setPosition(540, 960);
-  frame.draw(engine::Director::instance());
-  const auto colourAt = [&](int x, int y) {
-    Uint8 rgb[3] = {};
-    const SDL_Rect pixel{x, kHeight - 1 - y, 1, 1};
-    SDL_RenderReadPixels(frame.renderer().sdlRenderer(), &pixel, SDL_PIXELFORMAT_RGB24, rgb, 3);
-    return Rgb{rgb[0], rgb[1], rgb[2]};
-  };
+  draw();
   EXPECT_EQ(colourAt(540 - 100, 960), kBlue) << "the picture's right half shows on the left";
   EXPECT_EQ(colourAt(540 + 100, 960), kRed);
-  engine::Director::instance().reset();
-  engine::assets().clear();
 }
 
 // A battle's light is a tall picture turned a few degrees, at a phone's resolution; SDL's software
-// renderer once filled such a large turned quad with whatever memory lay past the picture.
-TEST(SoftwareRendererTest, DrawsALargeTurnedPictureWithItsOwnPixels) {
-  constexpr int kWidth = 1080;
-  constexpr int kHeight = 1920;
-  engine::TemporaryFolder folder{"render-"};
-  SdlLibraries sdl{0};
-  {
-    SurfacePtr light = makeSurface(400, 900);
-    SDL_FillRect(light.get(), nullptr, SDL_MapRGBA(light->format, 255, 0, 0, 255));
-    ASSERT_EQ(IMG_SavePNG(light.get(), (folder.path() / "light.png").c_str()), 0);
-  }
-  engine::Director::instance().reset();
-  engine::assets().clear();
-  engine::assets().setAssetDir(folder.path());
-  auto view = std::make_unique<engine::View>("phone", engine::Size{kWidth, kHeight});
-  view->setDesignResolution({kWidth, kHeight}, engine::ResolutionPolicy::kExactFit);
-  engine::Director::instance().setView(std::move(view));
-  auto scene = engine::Scene::create();
-  engine::Director::instance().runWithScene(scene);
-  engine::Director::instance().step();
-  auto light = engine::Sprite::create("light.png");
-  scene->addChild(light);
-  std::ostringstream told;
-  Reports reports{told};
-  OffscreenFrame frame{kWidth, kHeight, reports};
+// renderer once filled such a large turned quad from memory past the picture, or faulted.
+TEST_F(SoftwareRendererTest, DrawsALargeTurnedPictureWithItsOwnPixels) {
+  auto light = picture("light.png", 400, 900, 400, kRed, kRed);
   light->setPosition(540, 960);
   int wrong = 0;
   for (const float scale : {1.2f, 1.69f, 2.1f}) {
     for (const float degrees : {-10.0f, -4.0f, 3.0f, 10.0f}) {
       light->setScale(scale);
       light->setRotation(degrees);
-      frame.draw(engine::Director::instance());
+      draw();
       // A band down the middle of the turned picture lies wholly inside it.
       for (int y = 960 - 400; y <= 960 + 400; y += 25) {
-        Uint8 rgb[3] = {};
-        const SDL_Rect pixel{540, kHeight - 1 - y, 1, 1};
-        SDL_RenderReadPixels(frame.renderer().sdlRenderer(), &pixel, SDL_PIXELFORMAT_RGB24, rgb, 3);
-        wrong += Rgb{rgb[0], rgb[1], rgb[2]} == kRed ? 0 : 1;
+        wrong += colourAt(540, y) == kRed ? 0 : 1;
       }
     }
   }
   EXPECT_EQ(wrong, 0) << "pixels of the turned picture that are not its own";
-  engine::Director::instance().reset();
-  engine::assets().clear();
 }
 
 }  // namespace
