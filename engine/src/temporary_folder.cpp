@@ -3,13 +3,20 @@
 #include <cstdlib>
 
 #include <cerrno>
+#include <cstdio>
+#include <random>
 #include <string>
 #include <system_error>
 
 namespace engine {
 
 TemporaryFolder::TemporaryFolder(std::string_view prefix, const std::filesystem::path& parent) {
-  std::string pattern = (parent / (std::string(prefix) + "XXXXXX")).string();
+  // Some C libraries (emscripten's) take mkdtemp's letters from the clock alone, so processes
+  // started together pick the same names until it gives up; a draw from the system's entropy
+  // in the name keeps them apart.
+  char token[16];
+  std::snprintf(token, sizeof token, "%08x-", static_cast<unsigned>(std::random_device{}()));
+  std::string pattern = (parent / (std::string(prefix) + token + "XXXXXX")).string();
   if (::mkdtemp(pattern.data()) == nullptr) {
     throw std::system_error(errno, std::generic_category(), "cannot make a folder " + pattern);
   }
