@@ -125,6 +125,16 @@ def round_button(cx, cy, r, fill, icon_name=None, icon_colour=None):
     return "".join(parts)
 
 
+def labelled_round_button(w, h, fill, icon_name, word):
+    """A round button filling a w x h picture, its icon above the word it does."""
+    r = min(w, h) / 2
+    edge = outline(fill)
+    return (round_button(w / 2, h / 2, r, fill)
+            + icon(icon_name, w / 2, h * 0.4, r * 0.8, P.white, edge)
+            + text(w / 2, h * 0.72, word, fit_text_size(word, w * 0.6, h * 0.18), P.white,
+                   stroke=edge))
+
+
 def pill_button(x, y, w, h, fill, label=None, label_colour=None, icon_name=None):
     """A raised pill (a rounded rectangle of full radius), with an optional word and icon."""
     edge = outline(fill)

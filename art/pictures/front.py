@@ -101,29 +101,19 @@ def level_tile(w, h, i):
     return scenery.tile_frame(w, h, P.violet, "Battle", battle_emblem, "Beat a rival")
 
 
-def answer_button(w, h, fill, icon_name, word):
-    r = min(w, h) / 2
-    cx, cy = w / 2, h / 2
-    return "".join([
-        kit.round_button(cx, cy, r, fill),
-        kit.icon(icon_name, cx, cy - r * 0.18, r * 0.78, P.white, outline(fill)),
-        text(cx, cy + r * 0.45, word, r * 0.34, P.white, stroke=outline(fill)),
-    ])
-
-
 @picture("New_Exit_yes.png")
 def exit_yes(w, h):
-    return answer_button(w, h, P.grass, "check", "YES")
+    return kit.labelled_round_button(w, h, P.grass, "check", "YES")
 
 
 @picture("New_Exit_no.png")
 def exit_no(w, h):
-    return answer_button(w, h, P.cherry, "close", "NO")
+    return kit.labelled_round_button(w, h, P.cherry, "close", "NO")
 
 
 @picture("Exit_more game.png")
 def exit_more_games(w, h):
-    return answer_button(w, h, P.ocean, "grid", "MORE")
+    return kit.labelled_round_button(w, h, P.ocean, "grid", "MORE")
 
 
 @picture("New_exit_popupText.png")

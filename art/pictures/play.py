@@ -50,37 +50,27 @@ def info_close(w, h):
 @picture("MD_RedirectBtn_1.png")
 def to_makeup(w, h):
     # In dress mode the switch leads to makeup.
-    return labelled_round(w, h, P.rose, "lipstick", "Makeup")
+    return kit.labelled_round_button(w, h, P.rose, "lipstick", "Makeup")
 
 
 @picture("MD_RedirectBtn_2.png")
 def to_dress(w, h):
-    return labelled_round(w, h, P.teal, "hanger", "Dress")
+    return kit.labelled_round_button(w, h, P.teal, "hanger", "Dress")
 
 
 @picture("preview_Back.png")
 def preview_back(w, h):
-    return labelled_round(w, h, P.violet, "back", "Back")
+    return kit.labelled_round_button(w, h, P.violet, "back", "Back")
 
 
 @picture("preview_Share.png")
 def preview_share(w, h):
-    return labelled_round(w, h, P.sky, "share", "Share")
+    return kit.labelled_round_button(w, h, P.sky, "share", "Share")
 
 
 @picture("preview_Submit.png")
 def preview_submit(w, h):
-    return labelled_round(w, h, P.mint, "check", "Submit")
-
-
-def labelled_round(w, h, fill, icon_name, word):
-    """A round button with its icon above the word it does."""
-    r = min(w, h) / 2
-    edge = outline(fill)
-    return (kit.round_button(w / 2, h / 2, r, fill)
-            + kit.icon(icon_name, w / 2, h * 0.4, r * 0.8, P.white, edge)
-            + kit.text(w / 2, h * 0.72, word, kit.fit_text_size(word, w * 0.6, h * 0.18),
-                       P.white, stroke=edge))
+    return kit.labelled_round_button(w, h, P.mint, "check", "Submit")
 
 
 @picture("PnlCoinButton.png")
