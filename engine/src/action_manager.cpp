@@ -17,10 +17,13 @@ struct ActionManager::Slot {
   bool live = true;
 };
 
-struct ActionManager::Entry {
+struct ActionEntry {
   std::weak_ptr<Node> node;
+  // The node while it points here; cleared when its actions are all removed, so that a node
+  // made later at the same address starts a fresh entry.
   const Node* key = nullptr;
-  std::vector<Slot> slots;  // dropped slots stay until compaction, keeping their action alive
+  // Dropped slots stay until compaction, keeping their action alive.
+  std::vector<ActionManager::Slot, PoolAllocator<ActionManager::Slot>> slots;
   std::size_t live = 0;
   std::size_t index = 0;  // in entries_
   bool dirty = false;     // listed in dirty_
@@ -29,9 +32,15 @@ struct ActionManager::Entry {
 ActionManager::ActionManager() = default;
 ActionManager::~ActionManager() = default;
 
-ActionManager::Entry* ActionManager::entryOf(const Node& target) const {
-  const auto it = byTarget_.find(&target);
-  return it == byTarget_.end() ? nullptr : it->second;
+ActionManager::Entry* ActionManager::entryOf(const Node& target) {
+  return target.actions_;
+}
+
+void ActionManager::unmap(Entry& entry) {
+  if (entry.key != nullptr) {
+    entry.key->actions_ = nullptr;
+    entry.key = nullptr;
+  }
 }
 
 Action* ActionManager::add(std::shared_ptr<Action> action, Node& target) {
@@ -53,14 +62,15 @@ Action* ActionManager::add(std::shared_ptr<Action> action, Node& target) {
     action->stop();
     throw;
   }
-  Entry*& entry = byTarget_[&target];
+  Entry* entry = target.actions_;
   if (entry == nullptr) {
-    auto fresh = std::make_unique<Entry>();
+    auto fresh = newPooled<Entry>();
     fresh->node = std::move(owner);
     fresh->key = &target;
     fresh->index = entries_.size();
     entry = fresh.get();
     entries_.push_back(std::move(fresh));
+    target.actions_ = entry;
   }
   Action* raw = action.get();
   IntervalAction* sole = action->soleInterval();
@@ -116,8 +126,7 @@ void ActionManager::removeAll(const Node& target) {
   if (entry == nullptr) {
     return;
   }
-  // Unmapped at once: a node made later at the same address starts a fresh entry.
-  byTarget_.erase(&target);
+  unmap(*entry);
   for (Slot& slot : entry->slots) {
     if (slot.live) {
       drop(*entry, slot);
@@ -157,11 +166,11 @@ void ActionManager::holdNewActions() {
 
 void ActionManager::clear() {
   holding_ = false;
-  byTarget_.clear();
   for (const auto& entry : entries_) {
     if (!entry) {
       continue;
     }
+    unmap(*entry);
     for (Slot& slot : entry->slots) {
       if (slot.live) {
         drop(*entry, slot);
@@ -241,14 +250,11 @@ void ActionManager::compact() {
   std::vector<Entry*> dirty;
   dirty.swap(dirty_);
   std::vector<std::shared_ptr<Action>> droppedActions;
-  std::vector<std::unique_ptr<Entry>> droppedEntries;
+  std::vector<PooledPtr<Entry>> droppedEntries;
   for (Entry* entry : dirty) {
     entry->dirty = false;
     if (entry->live == 0) {
-      const auto it = byTarget_.find(entry->key);
-      if (it != byTarget_.end() && it->second == entry) {
-        byTarget_.erase(it);
-      }
+      unmap(*entry);
       droppedEntries.push_back(std::move(entries_[entry->index]));
       ++freedEntries_;
       continue;

@@ -118,13 +118,13 @@ void PropertyTween::update(float t) {
 MoveTo::MoveTo(Time duration, Vec2 position)
     : Cloneable(duration, Property::Position, Mode::To, {position.x, position.y, 0}) {}
 std::shared_ptr<MoveTo> MoveTo::create(float duration, Vec2 position) {
-  return std::make_shared<MoveTo>(Time::seconds(duration), position);
+  return makePooled<MoveTo>(Time::seconds(duration), position);
 }
 
 MoveBy::MoveBy(Time duration, Vec2 delta)
     : Cloneable(duration, Property::Position, Mode::By, {delta.x, delta.y, 0}) {}
 std::shared_ptr<MoveBy> MoveBy::create(float duration, Vec2 delta) {
-  return std::make_shared<MoveBy>(Time::seconds(duration), delta);
+  return makePooled<MoveBy>(Time::seconds(duration), delta);
 }
 
 ScaleTo::ScaleTo(Time duration, float scaleX, float scaleY)
@@ -133,7 +133,7 @@ std::shared_ptr<ScaleTo> ScaleTo::create(float duration, float scale) {
   return create(duration, scale, scale);
 }
 std::shared_ptr<ScaleTo> ScaleTo::create(float duration, float scaleX, float scaleY) {
-  return std::make_shared<ScaleTo>(Time::seconds(duration), scaleX, scaleY);
+  return makePooled<ScaleTo>(Time::seconds(duration), scaleX, scaleY);
 }
 
 ScaleBy::ScaleBy(Time duration, float factorX, float factorY)
@@ -142,35 +142,35 @@ std::shared_ptr<ScaleBy> ScaleBy::create(float duration, float factor) {
   return create(duration, factor, factor);
 }
 std::shared_ptr<ScaleBy> ScaleBy::create(float duration, float factorX, float factorY) {
-  return std::make_shared<ScaleBy>(Time::seconds(duration), factorX, factorY);
+  return makePooled<ScaleBy>(Time::seconds(duration), factorX, factorY);
 }
 
 RotateTo::RotateTo(Time duration, float degrees)
     : Cloneable(duration, Property::Rotation, Mode::To, {degrees, 0, 0}) {}
 std::shared_ptr<RotateTo> RotateTo::create(float duration, float degrees) {
-  return std::make_shared<RotateTo>(Time::seconds(duration), degrees);
+  return makePooled<RotateTo>(Time::seconds(duration), degrees);
 }
 
 RotateBy::RotateBy(Time duration, float degrees)
     : Cloneable(duration, Property::Rotation, Mode::By, {degrees, 0, 0}) {}
 std::shared_ptr<RotateBy> RotateBy::create(float duration, float degrees) {
-  return std::make_shared<RotateBy>(Time::seconds(duration), degrees);
+  return makePooled<RotateBy>(Time::seconds(duration), degrees);
 }
 
 FadeTo::FadeTo(Time duration, std::uint8_t opacity)
     : Cloneable(duration, Property::Opacity, Mode::To, {static_cast<float>(opacity), 0, 0}) {}
 std::shared_ptr<FadeTo> FadeTo::create(float duration, std::uint8_t opacity) {
-  return std::make_shared<FadeTo>(Time::seconds(duration), opacity);
+  return makePooled<FadeTo>(Time::seconds(duration), opacity);
 }
 
 FadeIn::FadeIn(Time duration) : Cloneable(duration, Property::Opacity, Mode::To, {255, 0, 0}) {}
 std::shared_ptr<FadeIn> FadeIn::create(float duration) {
-  return std::make_shared<FadeIn>(Time::seconds(duration));
+  return makePooled<FadeIn>(Time::seconds(duration));
 }
 
 FadeOut::FadeOut(Time duration) : Cloneable(duration, Property::Opacity, Mode::To, {0, 0, 0}) {}
 std::shared_ptr<FadeOut> FadeOut::create(float duration) {
-  return std::make_shared<FadeOut>(Time::seconds(duration));
+  return makePooled<FadeOut>(Time::seconds(duration));
 }
 
 TintTo::TintTo(Time duration, Color3B color)
@@ -179,20 +179,20 @@ TintTo::TintTo(Time duration, Color3B color)
           {static_cast<float>(color.r), static_cast<float>(color.g), static_cast<float>(color.b)}) {
 }
 std::shared_ptr<TintTo> TintTo::create(float duration, Color3B color) {
-  return std::make_shared<TintTo>(Time::seconds(duration), color);
+  return makePooled<TintTo>(Time::seconds(duration), color);
 }
 
 JumpBy::JumpBy(Time duration, Vec2 delta, float height, int jumps)
     : Cloneable(duration, Property::Position, Mode::By, {delta.x, delta.y, 0}, height, jumps) {}
 std::shared_ptr<JumpBy> JumpBy::create(float duration, Vec2 delta, float height, int jumps) {
-  return std::make_shared<JumpBy>(Time::seconds(duration), delta, height, jumps);
+  return makePooled<JumpBy>(Time::seconds(duration), delta, height, jumps);
 }
 
 JumpTo::JumpTo(Time duration, Vec2 position, float height, int jumps)
     : Cloneable(duration, Property::Position, Mode::To, {position.x, position.y, 0}, height,
                 jumps) {}
 std::shared_ptr<JumpTo> JumpTo::create(float duration, Vec2 position, float height, int jumps) {
-  return std::make_shared<JumpTo>(Time::seconds(duration), position, height, jumps);
+  return makePooled<JumpTo>(Time::seconds(duration), position, height, jumps);
 }
 
 // --- ProgressFromTo ---
@@ -202,7 +202,7 @@ ProgressFromTo::ProgressFromTo(Time duration, float fromPercent, float toPercent
 
 std::shared_ptr<ProgressFromTo> ProgressFromTo::create(float duration, float fromPercent,
                                                        float toPercent) {
-  return std::make_shared<ProgressFromTo>(Time::seconds(duration), fromPercent, toPercent);
+  return makePooled<ProgressFromTo>(Time::seconds(duration), fromPercent, toPercent);
 }
 
 void ProgressFromTo::startWithTarget(Node* target) {
@@ -222,7 +222,7 @@ void ProgressFromTo::update(float t) {
 
 Delay::Delay(Time duration) : Cloneable(duration) {}
 std::shared_ptr<Delay> Delay::create(float duration) {
-  return std::make_shared<Delay>(Time::seconds(duration));
+  return makePooled<Delay>(Time::seconds(duration));
 }
 
 // --- Animate ---
@@ -255,7 +255,7 @@ Animate::Animate(FrameAnimation animation)
       frameTime_(Time::seconds(animation_.frameDelay)) {}
 
 std::shared_ptr<Animate> Animate::create(FrameAnimation animation) {
-  return std::make_shared<Animate>(std::move(animation));
+  return makePooled<Animate>(std::move(animation));
 }
 
 void Animate::startWithTarget(Node* target) {
@@ -287,21 +287,21 @@ void Animate::update(float t) {
 // --- Instants ---
 
 std::shared_ptr<Show> Show::create() {
-  return std::make_shared<Show>();
+  return makePooled<Show>();
 }
 void Show::perform(Node& target) {
   target.setVisible(true);
 }
 
 std::shared_ptr<Hide> Hide::create() {
-  return std::make_shared<Hide>();
+  return makePooled<Hide>();
 }
 void Hide::perform(Node& target) {
   target.setVisible(false);
 }
 
 std::shared_ptr<RemoveSelf> RemoveSelf::create() {
-  return std::make_shared<RemoveSelf>();
+  return makePooled<RemoveSelf>();
 }
 void RemoveSelf::perform(Node& target) {
   target.removeFromParent(true);
@@ -313,7 +313,7 @@ CallFunc::CallFunc(std::function<void()> function) : function_(std::move(functio
   }
 }
 std::shared_ptr<CallFunc> CallFunc::create(std::function<void()> function) {
-  return std::make_shared<CallFunc>(std::move(function));
+  return makePooled<CallFunc>(std::move(function));
 }
 void CallFunc::perform(Node& /*target*/) {
   function_();

@@ -14,7 +14,7 @@ std::shared_ptr<Button> Button::create(const std::string& normal, const std::str
       textureCache().load(*file);
     }
   }
-  auto button = std::make_shared<Button>();
+  auto button = makePooled<Button>();
   button->normal_ = normal;
   button->pressed_ = pressed;
   button->disabled_ = disabled;

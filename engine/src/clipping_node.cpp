@@ -6,7 +6,7 @@
 namespace engine {
 
 std::shared_ptr<ClippingNode> ClippingNode::create(NodePtr stencil) {
-  return std::make_shared<ClippingNode>(std::move(stencil));
+  return makePooled<ClippingNode>(std::move(stencil));
 }
 
 ClippingNode::ClippingNode(NodePtr stencil) : stencil_(std::move(stencil)) {

@@ -3,11 +3,11 @@
 namespace engine {
 
 std::shared_ptr<ColorLayer> ColorLayer::create(Color4B color) {
-  return std::make_shared<ColorLayer>(color);
+  return makePooled<ColorLayer>(color);
 }
 
 std::shared_ptr<ColorLayer> ColorLayer::create(Color4B color, float width, float height) {
-  auto layer = std::make_shared<ColorLayer>(color);
+  auto layer = makePooled<ColorLayer>(color);
   layer->setContentSize({width, height});
   return layer;
 }

@@ -76,7 +76,7 @@ Sequence::Sequence(std::vector<FiniteTimeActionPtr> steps)
     : FiniteTimeAction(sumOf(steps)), steps_(std::move(steps)) {}
 
 std::shared_ptr<Sequence> Sequence::create(std::vector<FiniteTimeActionPtr> steps) {
-  return std::make_shared<Sequence>(std::move(steps));
+  return makePooled<Sequence>(std::move(steps));
 }
 
 void Sequence::startWithTarget(Node* target) {
@@ -114,7 +114,7 @@ IntervalAction* Sequence::soleInterval() {
 }
 
 ActionPtr Sequence::clone() const {
-  return withTag(std::make_shared<Sequence>(clonesOf(steps_)), tag());
+  return withTag(makePooled<Sequence>(clonesOf(steps_)), tag());
 }
 
 // --- Spawn ---
@@ -123,7 +123,7 @@ Spawn::Spawn(std::vector<FiniteTimeActionPtr> parts)
     : FiniteTimeAction(longestOf(parts)), parts_(std::move(parts)) {}
 
 std::shared_ptr<Spawn> Spawn::create(std::vector<FiniteTimeActionPtr> parts) {
-  return std::make_shared<Spawn>(std::move(parts));
+  return makePooled<Spawn>(std::move(parts));
 }
 
 void Spawn::startWithTarget(Node* target) {
@@ -164,7 +164,7 @@ void Spawn::stop() {
 }
 
 ActionPtr Spawn::clone() const {
-  return withTag(std::make_shared<Spawn>(clonesOf(parts_)), tag());
+  return withTag(makePooled<Spawn>(clonesOf(parts_)), tag());
 }
 
 // --- Repeat ---
@@ -176,7 +176,7 @@ Repeat::Repeat(FiniteTimeActionPtr action, unsigned times)
       times_(times) {}
 
 std::shared_ptr<Repeat> Repeat::create(FiniteTimeActionPtr action, unsigned times) {
-  return std::make_shared<Repeat>(std::move(action), times);
+  return makePooled<Repeat>(std::move(action), times);
 }
 
 void Repeat::startWithTarget(Node* target) {
@@ -213,7 +213,7 @@ IntervalAction* Repeat::soleInterval() {
 }
 
 ActionPtr Repeat::clone() const {
-  return withTag(std::make_shared<Repeat>(cloneOf(action_), times_), tag());
+  return withTag(makePooled<Repeat>(cloneOf(action_), times_), tag());
 }
 
 // --- RepeatForever ---
@@ -222,7 +222,7 @@ RepeatForever::RepeatForever(const FiniteTimeActionPtr& action)
     : action_(checked(action, "RepeatForever")) {}
 
 std::shared_ptr<RepeatForever> RepeatForever::create(const FiniteTimeActionPtr& action) {
-  return std::make_shared<RepeatForever>(action);
+  return makePooled<RepeatForever>(action);
 }
 
 void RepeatForever::startWithTarget(Node* target) {
@@ -250,7 +250,7 @@ void RepeatForever::stop() {
 }
 
 ActionPtr RepeatForever::clone() const {
-  return withTag(std::make_shared<RepeatForever>(cloneOf(action_)), tag());
+  return withTag(makePooled<RepeatForever>(cloneOf(action_)), tag());
 }
 
 // --- Ease ---
@@ -262,7 +262,7 @@ Ease::Ease(IntervalActionPtr action, Easing kind, float parameter)
       parameter_(parameter) {}
 
 std::shared_ptr<Ease> Ease::create(IntervalActionPtr action, Easing kind, float parameter) {
-  return std::make_shared<Ease>(std::move(action), kind, parameter);
+  return makePooled<Ease>(std::move(action), kind, parameter);
 }
 
 void Ease::startWithTarget(Node* target) {
@@ -280,7 +280,7 @@ void Ease::stop() {
 }
 
 ActionPtr Ease::clone() const {
-  return withTag(std::make_shared<Ease>(cloneOf(action_), kind_, parameter_), tag());
+  return withTag(makePooled<Ease>(cloneOf(action_), kind_, parameter_), tag());
 }
 
 }  // namespace engine

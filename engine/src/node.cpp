@@ -32,7 +32,7 @@ const std::string& Node::text() const {
 }
 
 std::shared_ptr<Node> Node::create() {
-  return std::make_shared<Node>();
+  return makePooled<Node>();
 }
 
 Node::Node() = default;

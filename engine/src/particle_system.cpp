@@ -11,7 +11,7 @@ constexpr std::string_view kEmissionKey = "\x01emission";
 }  // namespace
 
 std::shared_ptr<ParticleSystem> ParticleSystem::create(std::string definitionFile) {
-  return std::make_shared<ParticleSystem>(std::move(definitionFile));
+  return makePooled<ParticleSystem>(std::move(definitionFile));
 }
 
 ParticleSystem::ParticleSystem(std::string definitionFile)

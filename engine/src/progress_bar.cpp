@@ -33,11 +33,11 @@ std::shared_ptr<ProgressBar> ProgressBar::create(const Sprite& sprite) {
   copy->setFlippedY(sprite.isFlippedY());
   copy->setColor(sprite.color());
   copy->setOpacity(sprite.opacity());
-  return std::make_shared<ProgressBar>(std::move(copy));
+  return makePooled<ProgressBar>(std::move(copy));
 }
 
 std::shared_ptr<ProgressBar> ProgressBar::create(const std::string& file) {
-  return std::make_shared<ProgressBar>(Sprite::create(file));
+  return makePooled<ProgressBar>(Sprite::create(file));
 }
 
 ProgressBar::ProgressBar(std::shared_ptr<Sprite> sprite) : sprite_(std::move(sprite)) {

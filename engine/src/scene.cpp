@@ -16,14 +16,14 @@ void fillDesignArea(Node& node) {
 }  // namespace
 
 std::shared_ptr<Layer> Layer::create() {
-  return std::make_shared<Layer>();
+  return makePooled<Layer>();
 }
 Layer::Layer() {
   fillDesignArea(*this);
 }
 
 std::shared_ptr<Scene> Scene::create() {
-  return std::make_shared<Scene>();
+  return makePooled<Scene>();
 }
 Scene::Scene() {
   fillDesignArea(*this);

@@ -65,7 +65,7 @@ void Scheduler::schedule(const void* target, std::string key, Callback callback,
     existing->armedIn = updating_ ? updates_ : 0;
     return;
   }
-  auto timer = std::make_unique<Timer>();
+  auto timer = newPooled<Timer>();
   timer->target = target;
   timer->key = std::move(key);
   timer->callback = std::move(callback);

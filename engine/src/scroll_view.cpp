@@ -29,7 +29,7 @@ double nowSeconds() {
 }  // namespace
 
 std::shared_ptr<ScrollView> ScrollView::create(Size viewSize, NodePtr container) {
-  return std::make_shared<ScrollView>(viewSize, std::move(container));
+  return makePooled<ScrollView>(viewSize, std::move(container));
 }
 
 ScrollView::ScrollView(Size viewSize, NodePtr container)

@@ -5,11 +5,11 @@
 namespace engine {
 
 std::shared_ptr<Sprite> Sprite::create() {
-  return std::make_shared<Sprite>();
+  return makePooled<Sprite>();
 }
 
 std::shared_ptr<Sprite> Sprite::create(const std::string& file) {
-  auto sprite = std::make_shared<Sprite>();
+  auto sprite = makePooled<Sprite>();
   sprite->setPicture(file);
   return sprite;
 }

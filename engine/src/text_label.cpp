@@ -81,13 +81,13 @@ void requirePositive(float value, const char* what) {
 
 std::shared_ptr<TextLabel> TextLabel::create(std::string text, std::string fontFile,
                                              float fontSize) {
-  return std::make_shared<TextLabel>(std::move(text), std::move(fontFile), fontSize, std::nullopt,
+  return makePooled<TextLabel>(std::move(text), std::move(fontFile), fontSize, std::nullopt,
                                      TextAlign::kCenter);
 }
 
 std::shared_ptr<TextLabel> TextLabel::create(std::string text, std::string fontFile, float fontSize,
                                              float fixedWidth, TextAlign align) {
-  return std::make_shared<TextLabel>(std::move(text), std::move(fontFile), fontSize, fixedWidth,
+  return makePooled<TextLabel>(std::move(text), std::move(fontFile), fontSize, fixedWidth,
                                      align);
 }
 

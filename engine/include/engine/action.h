@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <memory>
 
+#include "engine/small_pool.h"
 #include "engine/time.h"
 
 namespace engine {
@@ -123,7 +124,7 @@ template <class Derived, class Base>
 class Cloneable : public Base {
  public:
   ActionPtr clone() const override {
-    return std::make_shared<Derived>(static_cast<const Derived&>(*this));
+    return makePooled<Derived>(static_cast<const Derived&>(*this));
   }
 
  protected:

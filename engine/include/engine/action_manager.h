@@ -3,15 +3,17 @@
 #include <cstddef>
 #include <cstdint>
 #include <memory>
-#include <unordered_map>
 #include <vector>
 
+#include "engine/small_pool.h"
 #include "engine/time.h"
 
 namespace engine {
 
 class Action;
 class Node;
+// A node's actions; the node points at its own, so finding them needs no lookup.
+struct ActionEntry;
 
 // Runs every node's actions. A target is held weakly, and kept alive through any step that may
 // run a call-back, so an action may remove its own node from the tree. While a sequence or a
@@ -49,9 +51,11 @@ class ActionManager {
   void update(Time dt);
 
  private:
+  friend struct ActionEntry;
   struct Slot;
-  struct Entry;
-  Entry* entryOf(const Node& target) const;
+  using Entry = ActionEntry;
+  static Entry* entryOf(const Node& target);
+  static void unmap(Entry& entry);
   void drop(Entry& entry, Slot& slot);
   void markDirty(Entry& entry);
   // Frees dropped actions and emptied entries unless an update is walking them.
@@ -60,9 +64,8 @@ class ActionManager {
 
   // In order of first use, so actions step in a stable order. A freed entry leaves a null
   // behind until nulls are half the list, so that removing one costs the same at any size.
-  std::vector<std::unique_ptr<Entry>> entries_;
+  std::vector<PooledPtr<Entry>> entries_;
   std::size_t freedEntries_ = 0;
-  std::unordered_map<const Node*, Entry*> byTarget_;
   // Entries with dropped actions, each once: compaction visits only these.
   std::vector<Entry*> dirty_;
   std::uint64_t updates_ = 0;

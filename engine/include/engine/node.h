@@ -8,12 +8,14 @@
 #include <vector>
 
 #include "engine/geometry.h"
+#include "engine/small_pool.h"
 #include "engine/time.h"
 
 namespace engine {
 
 class Action;
 class Node;
+struct ActionEntry;
 using NodePtr = std::shared_ptr<Node>;
 using ActionPtr = std::shared_ptr<Action>;
 
@@ -163,6 +165,8 @@ class Node : public std::enable_shared_from_this<Node> {
  private:
   // The director enters and exits whole scenes as they join and leave its stack.
   friend class Director;
+  // Keeps actions_ pointing at the node's own actions.
+  friend class ActionManager;
 
   static void drawOrderChanged() { ++drawOrderVersion_; }
   void insertChild(NodePtr child, int localZOrder);
@@ -173,28 +177,31 @@ class Node : public std::enable_shared_from_this<Node> {
   void transformChanged();
   const Affine& updateLocalTransform() const;
 
-  // What a draw walk reads of every node comes first, to share its cache lines.
+  // What a draw walk reads of every node comes first, to share its cache lines, and with it
+  // what actions change every frame, so that a tween's write touches one line.
   int localZ_ = 0;
   float globalZ_ = 0;
   mutable Affine localTransform_;
   mutable bool localTransformDirty_ = true;
   bool visible_ = true;
   bool clipsChildren_ = false;
-  std::vector<Node*> zOrdered_;
-  Node* parent_ = nullptr;
-  std::vector<NodePtr> children_;
+  bool ignoreAnchorForPosition_ = false;
   Vec2 position_;
-  Vec2 anchor_;
-  Size contentSize_;
   float scaleX_ = 1;
   float scaleY_ = 1;
   float rotation_ = 0;
   float cosRotation_ = 1;
   float sinRotation_ = 0;
-  bool ignoreAnchorForPosition_ = false;
-  bool running_ = false;
+  Vec2 anchor_;
+  Size contentSize_;
   std::uint8_t opacity_ = 255;
   Color3B color_;
+  bool running_ = false;
+  std::vector<Node*> zOrdered_;
+  Node* parent_ = nullptr;
+  std::vector<NodePtr> children_;
+  // This node's running actions, null when it has none.
+  mutable ActionEntry* actions_ = nullptr;
   std::uint64_t arrival_ = 0;
   int tag_ = kNoTag;
   std::string name_;

@@ -8,6 +8,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "engine/small_pool.h"
 #include "engine/time.h"
 
 namespace engine {
@@ -48,7 +49,7 @@ class Scheduler {
 
  private:
   struct Timer;
-  using TimerList = std::vector<std::unique_ptr<Timer>>;
+  using TimerList = std::vector<PooledPtr<Timer>>;
   Timer* find(const void* target, std::string_view key) const;
   void advance(Timer& timer, Time dt);
   void markRemoved(Timer& timer);

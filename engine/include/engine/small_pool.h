@@ -1,0 +1,73 @@
+#pragma once
+
+#include <cstddef>
+#include <memory>
+#include <utility>
+
+namespace engine {
+
+// Small objects of the scene (nodes, actions, timers and their bookkeeping) are carved from
+// slabs by size class instead of coming from the general heap: objects made together sit
+// together, with no headers between them, so the walks of a frame and of a teardown read
+// memory in order, and freeing one is a push onto a list whose head is already in cache.
+// Each thread keeps its own lists; a block freed on another thread joins that thread's list.
+// Slabs are never handed back: the pools keep the high-water mark of what a scene needed.
+namespace small_pool {
+
+inline constexpr std::size_t kLargest = 512;  // bigger requests go to the general heap
+
+void* allocate(std::size_t bytes);
+void deallocate(void* block, std::size_t bytes) noexcept;
+
+}  // namespace small_pool
+
+template <class T>
+struct PoolAllocator {
+  using value_type = T;
+  static_assert(alignof(T) <= alignof(std::max_align_t), "the pools align to max_align_t");
+
+  PoolAllocator() = default;
+  template <class U>
+  explicit PoolAllocator(const PoolAllocator<U>& /*other*/) noexcept {}
+
+  T* allocate(std::size_t n) { return static_cast<T*>(small_pool::allocate(n * sizeof(T))); }
+  void deallocate(T* block, std::size_t n) noexcept {
+    small_pool::deallocate(block, n * sizeof(T));
+  }
+
+  template <class U>
+  bool operator==(const PoolAllocator<U>& /*other*/) const noexcept {
+    return true;
+  }
+};
+
+// make_shared from the pools.
+template <class T, class... Args>
+std::shared_ptr<T> makePooled(Args&&... args) {
+  return std::allocate_shared<T>(PoolAllocator<T>{}, std::forward<Args>(args)...);
+}
+
+// Deletes what newPooled made.
+template <class T>
+struct PoolDelete {
+  void operator()(T* object) const noexcept {
+    object->~T();
+    small_pool::deallocate(object, sizeof(T));
+  }
+};
+template <class T>
+using PooledPtr = std::unique_ptr<T, PoolDelete<T>>;
+
+// make_unique from the pools.
+template <class T, class... Args>
+PooledPtr<T> newPooled(Args&&... args) {
+  void* block = small_pool::allocate(sizeof(T));
+  try {
+    return PooledPtr<T>(new (block) T(std::forward<Args>(args)...));
+  } catch (...) {
+    small_pool::deallocate(block, sizeof(T));
+    throw;
+  }
+}
+
+}  // namespace engine
