@@ -1,13 +1,13 @@
 #include "engine/small_pool.h"
 
 #include <array>
-#include <mutex>
+#include <atomic>
+#include <bit>
+#include <cstdint>
 #include <new>
 #include <vector>
 
 namespace engine::small_pool {
-
-namespace {
 
 #if defined(__SANITIZE_ADDRESS__)
 #define ENGINE_POOL_BYPASSED 1
@@ -18,76 +18,162 @@ namespace {
 #endif
 
 #ifndef ENGINE_POOL_BYPASSED
+namespace {
+
 constexpr std::size_t kGranule = alignof(std::max_align_t);
 constexpr std::size_t kClasses = kLargest / kGranule;
 constexpr std::size_t kSlabBytes = std::size_t{64} << 10;
+constexpr std::size_t kMaxBlocks = kSlabBytes / kGranule;
+constexpr std::size_t kWords = kMaxBlocks / 64;
 
-struct FreeBlock {
-  FreeBlock* next;
+struct ThreadPools;
+
+struct RemoteBlock {
+  RemoteBlock* next;
 };
 
-// Blocks of one size: freed ones first, latest freed first, then the rest of the newest slab.
+// One slab of equal blocks, aligned to its size so that a block finds its slab from its
+// address. A set bit is a free block; blocks are handed out lowest address first, so what is
+// made after a teardown lies in the order it is made, whatever order the teardown freed in.
+struct Slab {
+  ThreadPools* owner;
+  // Blocks freed by other threads, taken back by the owner when it looks here for room.
+  std::atomic<RemoteBlock*> remote{nullptr};
+  std::byte* first;
+  std::uint32_t blockBytes;
+  std::uint32_t freeBlocks;
+  std::uint32_t index;  // in the owner's slabs of this size
+  std::uint32_t hint;   // no free bit below this word
+  std::array<std::uint64_t, kWords> bits;
+
+  std::size_t blockOf(const void* block) const {
+    return static_cast<std::size_t>(static_cast<const std::byte*>(block) - first) / blockBytes;
+  }
+
+  void release(std::size_t block) {
+    const auto word = static_cast<std::uint32_t>(block / 64);
+    bits[word] |= std::uint64_t{1} << (block % 64);
+    hint = std::min(hint, word);
+    ++freeBlocks;
+  }
+
+  void takeRemote() {
+    for (RemoteBlock* b = remote.exchange(nullptr, std::memory_order_acquire); b != nullptr;) {
+      RemoteBlock* next = b->next;
+      release(blockOf(b));
+      b = next;
+    }
+  }
+
+  void* take() {
+    while (bits[hint] == 0) {
+      ++hint;
+    }
+    const auto bit = static_cast<std::size_t>(std::countr_zero(bits[hint]));
+    bits[hint] &= bits[hint] - 1;
+    --freeBlocks;
+    return first + (std::size_t{hint} * 64 + bit) * blockBytes;
+  }
+};
+
 struct SizeClass {
-  FreeBlock* freed;
-  std::byte* next;
-  std::byte* end;
+  std::vector<Slab*> slabs;  // in order of making
+  std::size_t firstWithRoom = 0;
 };
 
-// Zero-initialised and trivially destructible: a thread's lists need no guard to build and
-// nothing to run at the thread's exit (its slabs stay with the process).
-thread_local std::array<SizeClass, kClasses> classes;
+struct ThreadPools {
+  std::array<SizeClass, kClasses> classes;
+};
 
-std::byte* newSlab() {
-  // Never destroyed: objects held by other statics are freed while the process exits.
-  static auto* const mutex = new std::mutex();
-  static auto* const slabs = new std::vector<std::unique_ptr<std::byte[]>>();
-  auto slab = std::make_unique_for_overwrite<std::byte[]>(kSlabBytes);
-  std::byte* raw = slab.get();
-  const std::lock_guard lock(*mutex);
-  slabs->push_back(std::move(slab));
-  return raw;
+Slab* newSlab(ThreadPools& owner, std::size_t blockBytes, std::uint32_t index) {
+  void* memory = ::operator new(kSlabBytes, std::align_val_t{kSlabBytes});
+  auto* slab = new (memory) Slab{};
+  slab->owner = &owner;
+  const std::size_t header = (sizeof(Slab) + blockBytes - 1) / blockBytes * blockBytes;
+  slab->first = static_cast<std::byte*>(memory) + header;
+  slab->blockBytes = static_cast<std::uint32_t>(blockBytes);
+  slab->index = index;
+  slab->hint = 0;
+  const std::size_t blocks = (kSlabBytes - header) / blockBytes;
+  slab->freeBlocks = static_cast<std::uint32_t>(blocks);
+  for (std::size_t b = 0; b < blocks; ++b) {
+    slab->bits[b / 64] |= std::uint64_t{1} << (b % 64);
+  }
+  return slab;
 }
 
-SizeClass& classOf(std::size_t bytes) {
-  return classes[(bytes - 1) / kGranule];
+// Never destroyed, and reached through a pointer that needs nothing at the thread's exit: a
+// block may be freed after its thread has gone, or while the process exits.
+ThreadPools& threadPools() {
+  thread_local ThreadPools* pools = nullptr;
+  if (pools == nullptr) {
+    pools = new ThreadPools();
+  }
+  return *pools;
 }
-#endif
+
+Slab& slabOf(const void* block) {
+  return *reinterpret_cast<Slab*>(reinterpret_cast<std::uintptr_t>(block) &
+                                  ~std::uintptr_t{kSlabBytes - 1});
+}
 
 }  // namespace
 
 void* allocate(std::size_t bytes) {
-#ifndef ENGINE_POOL_BYPASSED
-  if (bytes != 0 && bytes <= kLargest) {
-    SizeClass& sizeClass = classOf(bytes);
-    if (FreeBlock* block = sizeClass.freed) {
-      sizeClass.freed = block->next;
-      return block;
-    }
-    const std::size_t blockBytes = ((bytes - 1) / kGranule + 1) * kGranule;
-    if (sizeClass.next == sizeClass.end) {
-      sizeClass.next = newSlab();
-      sizeClass.end = sizeClass.next + kSlabBytes / blockBytes * blockBytes;
-    }
-    void* block = sizeClass.next;
-    sizeClass.next += blockBytes;
-    return block;
+  if (bytes == 0 || bytes > kLargest) {
+    return ::operator new(bytes);
   }
-#endif
-  return ::operator new(bytes);
+  ThreadPools& pools = threadPools();
+  const std::size_t classIndex = (bytes - 1) / kGranule;
+  SizeClass& sizeClass = pools.classes[classIndex];
+  std::vector<Slab*>& slabs = sizeClass.slabs;
+  while (sizeClass.firstWithRoom < slabs.size()) {
+    Slab& slab = *slabs[sizeClass.firstWithRoom];
+    if (slab.freeBlocks == 0) {
+      slab.takeRemote();
+    }
+    if (slab.freeBlocks != 0) {
+      return slab.take();
+    }
+    ++sizeClass.firstWithRoom;
+  }
+  Slab* slab = newSlab(pools, (classIndex + 1) * kGranule, static_cast<std::uint32_t>(slabs.size()));
+  slabs.push_back(slab);
+  return slab->take();
 }
 
 void deallocate(void* block, std::size_t bytes) noexcept {
   if (block == nullptr) {
     return;
   }
-#ifndef ENGINE_POOL_BYPASSED
-  if (bytes != 0 && bytes <= kLargest) {
-    SizeClass& sizeClass = classOf(bytes);
-    sizeClass.freed = new (block) FreeBlock{sizeClass.freed};
+  if (bytes == 0 || bytes > kLargest) {
+    ::operator delete(block, bytes);
     return;
   }
-#endif
+  Slab& slab = slabOf(block);
+  if (slab.owner != &threadPools()) {
+    auto* remote = static_cast<RemoteBlock*>(block);
+    remote->next = slab.remote.load(std::memory_order_relaxed);
+    while (!slab.remote.compare_exchange_weak(remote->next, remote, std::memory_order_release,
+                                              std::memory_order_relaxed)) {
+    }
+    return;
+  }
+  slab.release(slab.blockOf(block));
+  SizeClass& sizeClass = slab.owner->classes[(slab.blockBytes - 1) / kGranule];
+  sizeClass.firstWithRoom = std::min<std::size_t>(sizeClass.firstWithRoom, slab.index);
+}
+
+#else
+// Under AddressSanitizer every block comes from the general heap, so that a use after free
+// is still caught.
+void* allocate(std::size_t bytes) {
+  return ::operator new(bytes);
+}
+
+void deallocate(void* block, std::size_t bytes) noexcept {
   ::operator delete(block, bytes);
 }
+#endif
 
 }  // namespace engine::small_pool
