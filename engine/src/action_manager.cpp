@@ -17,13 +17,80 @@ struct ActionManager::Slot {
   bool live = true;
 };
 
+namespace {
+
+// A node's slots in order of addition, the first held in place: a node mostly runs one action
+// at a time, and stepping it then reads the entry alone. Adding may move the later slots, so
+// callers that add while they walk index afresh.
+template <class Slot>
+class SlotList {
+ public:
+  template <class List, class Item>
+  class Cursor {
+   public:
+    Cursor(List& list, std::size_t index) : list_(&list), index_(index) {}
+    Item& operator*() const { return (*list_)[index_]; }
+    Cursor& operator++() {
+      ++index_;
+      return *this;
+    }
+    bool operator!=(const Cursor& other) const { return index_ != other.index_; }
+
+   private:
+    List* list_;
+    std::size_t index_;
+  };
+
+  std::size_t size() const { return size_; }
+  Slot& operator[](std::size_t i) { return i == 0 ? first_ : rest_[i - 1]; }
+  const Slot& operator[](std::size_t i) const { return i == 0 ? first_ : rest_[i - 1]; }
+  Cursor<SlotList, Slot> begin() { return {*this, 0}; }
+  Cursor<SlotList, Slot> end() { return {*this, size_}; }
+  Cursor<const SlotList, const Slot> begin() const { return {*this, 0}; }
+  Cursor<const SlotList, const Slot> end() const { return {*this, size_}; }
+
+  void push_back(Slot slot) {
+    if (size_ == 0) {
+      first_ = std::move(slot);
+    } else {
+      rest_.push_back(std::move(slot));
+    }
+    ++size_;
+  }
+
+  // Keeps the live slots, in order.
+  void eraseDropped() {
+    std::size_t kept = 0;
+    for (std::size_t i = 0; i < size_; ++i) {
+      if ((*this)[i].live) {
+        if (kept != i) {
+          (*this)[kept] = std::move((*this)[i]);
+        }
+        ++kept;
+      }
+    }
+    if (kept == 0) {
+      first_ = Slot{};
+    }
+    rest_.resize(kept == 0 ? 0 : kept - 1);
+    size_ = kept;
+  }
+
+ private:
+  Slot first_;
+  std::vector<Slot, PoolAllocator<Slot>> rest_;
+  std::size_t size_ = 0;
+};
+
+}  // namespace
+
 struct ActionEntry {
   std::weak_ptr<Node> node;
   // The node while it points here; cleared when its actions are all removed, so that a node
   // made later at the same address starts a fresh entry.
   const Node* key = nullptr;
   // Dropped slots stay until compaction, keeping their action alive.
-  std::vector<ActionManager::Slot, PoolAllocator<ActionManager::Slot>> slots;
+  SlotList<ActionManager::Slot> slots;
   std::size_t live = 0;
   std::size_t index = 0;  // in entries_
   bool dirty = false;     // listed in dirty_
@@ -264,7 +331,7 @@ void ActionManager::compact() {
         droppedActions.push_back(std::move(slot.action));
       }
     }
-    std::erase_if(entry->slots, [](const Slot& slot) { return !slot.live; });
+    entry->slots.eraseDropped();
   }
   if (freedEntries_ * 2 > entries_.size()) {
     std::erase(entries_, nullptr);

@@ -7,6 +7,7 @@
 #include "engine/director.h"
 #include "engine/draw_walk.h"
 #include "engine/node.h"
+#include "engine/small_pool.h"
 #include "engine/view.h"
 
 namespace engine {
@@ -37,11 +38,15 @@ struct Entry {
   std::uint64_t order;  // of addition, for listeners sharing a node
 };
 
-// Listeners by their address, so that adding, finding and removing one costs the same however
-// many there are. `version` moves on with every change, for those who keep what they found.
+// Listeners side by side in one array, so that a walk over them all reads memory in order, and
+// an index by address, so that adding, finding and removing one costs the same however many
+// there are. `version` moves on with every change, for those who keep what they found.
 template <typename Listener>
 struct Registry {
-  std::unordered_map<const Listener*, Entry<Listener>> entries;
+  std::vector<Entry<Listener>> entries;  // in no particular order: each keeps its own
+  std::unordered_map<const Listener*, std::size_t, std::hash<const Listener*>, std::equal_to<>,
+                     PoolAllocator<std::pair<const Listener* const, std::size_t>>>
+      index;
   std::uint64_t version = 0;
 
   void add(std::shared_ptr<Listener> listener, Node& node, std::uint64_t order) {
@@ -53,34 +58,48 @@ struct Registry {
       throw std::invalid_argument(
           "EventDispatcher: a listener's node must be owned by a shared_ptr");
     }
-    const Listener* key = listener.get();
-    if (!entries.try_emplace(key, Entry<Listener>{std::move(listener), std::move(weak), order})
-             .second) {
+    if (!index.try_emplace(listener.get(), entries.size()).second) {
       throw std::invalid_argument("EventDispatcher: listener is already added");
     }
+    entries.push_back({std::move(listener), std::move(weak), order});
     ++version;
   }
 
   const Entry<Listener>* find(const Listener* listener) const {
-    const auto it = entries.find(listener);
-    return it == entries.end() ? nullptr : &it->second;
+    const auto it = index.find(listener);
+    return it == index.end() ? nullptr : &entries[it->second];
   }
 
   void remove(const Listener* listener) {
-    if (entries.erase(listener) != 0) {
-      ++version;
+    const auto it = index.find(listener);
+    if (it == index.end()) {
+      return;
     }
+    const std::size_t at = it->second;
+    index.erase(it);
+    if (at + 1 != entries.size()) {
+      entries[at] = std::move(entries.back());
+      index[entries[at].listener.get()] = at;
+    }
+    entries.pop_back();
+    ++version;
   }
 
   template <typename Predicate>
   void removeIf(Predicate predicate) {
-    if (std::erase_if(entries, [&](const auto& item) { return predicate(item.second); }) != 0) {
-      ++version;
+    if (std::erase_if(entries, predicate) == 0) {
+      return;
     }
+    index.clear();
+    for (std::size_t i = 0; i < entries.size(); ++i) {
+      index.emplace(entries[i].listener.get(), i);
+    }
+    ++version;
   }
 
   void clear() {
     entries.clear();
+    index.clear();
     ++version;
   }
 };
@@ -107,6 +126,8 @@ struct EventDispatcher::Impl {
   // latest added first.
   struct Ranked {
     const TouchListener* listener;
+    // Where the listener was found; it holds while the listeners' version stays the same.
+    const Entry<TouchListener>* entry;
     std::size_t rank;
     std::uint64_t order;
   };
@@ -165,7 +186,7 @@ struct EventDispatcher::Impl {
     targets.clear();
     ranks.clear();
     const std::vector<Node*>& order = drawOrder.of(top);
-    for (const auto& [key, entry] : touchListeners.entries) {
+    for (const auto& entry : touchListeners.entries) {
       if (const std::shared_ptr<Node> node = entry.node.lock()) {
         ranks.emplace(node.get(), 0);
       }
@@ -177,11 +198,11 @@ struct EventDispatcher::Impl {
         }
       }
     }
-    for (const auto& [key, entry] : touchListeners.entries) {
+    for (const auto& entry : touchListeners.entries) {
       const std::shared_ptr<Node> node = entry.node.lock();
       const auto it = node ? ranks.find(node.get()) : ranks.end();
       if (it != ranks.end() && it->second != 0) {
-        targets.push_back({key, it->second, entry.order});
+        targets.push_back({entry.listener.get(), &entry, it->second, entry.order});
       }
     }
     std::sort(targets.begin(), targets.end(), [](const Ranked& a, const Ranked& b) {
@@ -190,21 +211,27 @@ struct EventDispatcher::Impl {
     return targets;
   }
 
-  // The ranked listener, unless a handler has removed it since.
-  std::shared_ptr<TouchListener> stillAdded(const Ranked& target) const {
-    const Entry<TouchListener>* entry = touchListeners.find(target.listener);
-    return entry == nullptr ? nullptr : entry->listener;
+  // The ranked listener's entry, unless a handler has removed it since.
+  const Entry<TouchListener>* stillAdded(const Ranked& target) const {
+    return targetsListenersVersion == touchListeners.version
+               ? target.entry
+               : touchListeners.find(target.listener);
   }
 
-  // Still added, enabled, and bound to a live node of the top scene; that node is returned,
-  // kept alive while the handler runs.
-  std::shared_ptr<Node> hearer(const TouchListener& listener, Node* top) const {
-    const Entry<TouchListener>* entry = touchListeners.find(&listener);
-    if (entry == nullptr || !listener.enabled) {
+  // Enabled and bound to a live node of the top scene; that node is returned, kept alive
+  // while the handler runs.
+  static std::shared_ptr<Node> hearer(const Entry<TouchListener>& entry, Node* top) {
+    if (!entry.listener->enabled) {
       return nullptr;
     }
-    std::shared_ptr<Node> node = entry->node.lock();
+    std::shared_ptr<Node> node = entry.node.lock();
     return node && node->root() == top ? node : nullptr;
+  }
+
+  // Still added, enabled, and bound to a live node of the top scene.
+  std::shared_ptr<Node> hearer(const TouchListener& listener, Node* top) const {
+    const Entry<TouchListener>* entry = touchListeners.find(&listener);
+    return entry == nullptr ? nullptr : hearer(*entry, top);
   }
 
   void touchBegan(int id, Vec2 location, Node* top) {
@@ -220,11 +247,12 @@ struct EventDispatcher::Impl {
     const std::vector<Ranked>& ranked = touchTargets(*top);
     for (const Ranked& target : ranked) {
       // Earlier handlers of this touch may have removed or disabled it.
-      const std::shared_ptr<TouchListener> listener = stillAdded(target);
-      if (!listener) {
+      const Entry<TouchListener>* entry = stillAdded(target);
+      if (entry == nullptr) {
         continue;
       }
-      const std::shared_ptr<Node> node = hearer(*listener, top);
+      const std::shared_ptr<TouchListener> listener = entry->listener;
+      const std::shared_ptr<Node> node = hearer(*entry, top);
       if (!node || !listener->onBegan) {
         continue;
       }
@@ -275,9 +303,12 @@ struct EventDispatcher::Impl {
       return;
     }
     for (const Ranked& target : touchTargets(*top)) {
-      const std::shared_ptr<TouchListener> listener = stillAdded(target);
-      if (listener && hearer(*listener, top) && listener->onWheel &&
-          listener->onWheel(location, notches)) {
+      const Entry<TouchListener>* entry = stillAdded(target);
+      if (entry == nullptr) {
+        continue;
+      }
+      const std::shared_ptr<TouchListener> listener = entry->listener;
+      if (hearer(*entry, top) && listener->onWheel && listener->onWheel(location, notches)) {
         break;
       }
     }
@@ -288,7 +319,7 @@ struct EventDispatcher::Impl {
       return;
     }
     keyTargets.clear();
-    for (const auto& [key, e] : keyListeners.entries) {
+    for (const auto& e : keyListeners.entries) {
       std::shared_ptr<Node> node = e.node.lock();
       if (node && node->root() == top) {
         keyTargets.push_back({e.listener, std::move(node), e.order});
