@@ -22,6 +22,10 @@ namespace {
 
 constexpr std::size_t kGranule = alignof(std::max_align_t);
 constexpr std::size_t kClasses = kLargest / kGranule;
+// Blocks larger than this take whole cache lines, so that a node's fields fall on the lines
+// its layout plans for.
+constexpr std::size_t kLineAligned = 192;
+constexpr std::size_t kLine = 64;
 constexpr std::size_t kSlabBytes = std::size_t{64} << 10;
 constexpr std::size_t kMaxBlocks = kSlabBytes / kGranule;
 constexpr std::size_t kWords = kMaxBlocks / 64;
@@ -112,6 +116,11 @@ ThreadPools& threadPools() {
   return *pools;
 }
 
+std::size_t blockBytesFor(std::size_t bytes) {
+  const std::size_t unit = bytes > kLineAligned ? kLine : kGranule;
+  return (bytes + unit - 1) / unit * unit;
+}
+
 Slab& slabOf(const void* block) {
   return *reinterpret_cast<Slab*>(reinterpret_cast<std::uintptr_t>(block) &
                                   ~std::uintptr_t{kSlabBytes - 1});
@@ -124,8 +133,8 @@ void* allocate(std::size_t bytes) {
     return ::operator new(bytes);
   }
   ThreadPools& pools = threadPools();
-  const std::size_t classIndex = (bytes - 1) / kGranule;
-  SizeClass& sizeClass = pools.classes[classIndex];
+  const std::size_t blockBytes = blockBytesFor(bytes);
+  SizeClass& sizeClass = pools.classes[(blockBytes - 1) / kGranule];
   std::vector<Slab*>& slabs = sizeClass.slabs;
   while (sizeClass.firstWithRoom < slabs.size()) {
     Slab& slab = *slabs[sizeClass.firstWithRoom];
@@ -137,7 +146,7 @@ void* allocate(std::size_t bytes) {
     }
     ++sizeClass.firstWithRoom;
   }
-  Slab* slab = newSlab(pools, (classIndex + 1) * kGranule, static_cast<std::uint32_t>(slabs.size()));
+  Slab* slab = newSlab(pools, blockBytes, static_cast<std::uint32_t>(slabs.size()));
   slabs.push_back(slab);
   return slab->take();
 }

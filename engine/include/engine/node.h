@@ -177,33 +177,36 @@ class Node : public std::enable_shared_from_this<Node> {
   void transformChanged();
   const Affine& updateLocalTransform() const;
 
-  // What a draw walk reads of every node comes first, to share its cache lines, and with it
-  // what actions change every frame, so that a tween's write touches one line.
-  int localZ_ = 0;
-  float globalZ_ = 0;
-  mutable Affine localTransform_;
+  // Grouped by who reads them, each group in as few cache lines as it fits: first, beside the
+  // control block and the vtable pointer, what tweens change every frame; then the tree, as a
+  // teardown or a touch walks it; then the transform cache and the rest.
   mutable bool localTransformDirty_ = true;
-  bool visible_ = true;
-  bool clipsChildren_ = false;
-  bool ignoreAnchorForPosition_ = false;
+  std::uint8_t opacity_ = 255;
+  Color3B color_;
   Vec2 position_;
   float scaleX_ = 1;
   float scaleY_ = 1;
+
+  Node* parent_ = nullptr;
+  // This node's running actions, null when it has none.
+  mutable ActionEntry* actions_ = nullptr;
+  std::vector<NodePtr> children_;
+  int localZ_ = 0;
+  float globalZ_ = 0;
+  bool running_ = false;
+  bool visible_ = true;
+  bool clipsChildren_ = false;
+  bool ignoreAnchorForPosition_ = false;
+  int tag_ = kNoTag;
+
+  std::vector<Node*> zOrdered_;
+  mutable Affine localTransform_;
   float rotation_ = 0;
   float cosRotation_ = 1;
   float sinRotation_ = 0;
   Vec2 anchor_;
   Size contentSize_;
-  std::uint8_t opacity_ = 255;
-  Color3B color_;
-  bool running_ = false;
-  std::vector<Node*> zOrdered_;
-  Node* parent_ = nullptr;
-  std::vector<NodePtr> children_;
-  // This node's running actions, null when it has none.
-  mutable ActionEntry* actions_ = nullptr;
   std::uint64_t arrival_ = 0;
-  int tag_ = kNoTag;
   std::string name_;
 
   static inline std::uint64_t drawOrderVersion_ = 0;
