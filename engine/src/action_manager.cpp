@@ -266,6 +266,7 @@ void ActionManager::update(Time dt) {
   // Entries and slots added meanwhile go to the back and wait for the next update.
   const std::size_t entryCount = entries_.size();
   for (std::size_t i = 0; i < entryCount; ++i) {
+    prefetchAhead(i, entryCount);
     if (!entries_[i] || entries_[i]->live == 0) {
       continue;
     }
@@ -301,6 +302,34 @@ void ActionManager::update(Time dt) {
       } else {
         after.sole = action.soleInterval();
       }
+    }
+  }
+}
+
+void ActionManager::prefetchAhead(std::size_t i, std::size_t entryCount) const {
+  // A step reads an entry, the action it drives, what that action drives and the node, each
+  // elsewhere in memory and each found through the one before: asked for in stages a few
+  // entries early, the reads of several entries overlap instead of waiting in turn.
+  constexpr std::size_t kStage = 12;
+  const auto ahead = [&](std::size_t stages) -> const Entry* {
+    const std::size_t at = i + stages * kStage;
+    const Entry* entry = at < entryCount ? entries_[at].get() : nullptr;
+    return entry != nullptr && entry->live != 0 ? entry : nullptr;
+  };
+  if (const Entry* entry = ahead(3)) {
+    __builtin_prefetch(entry);
+    __builtin_prefetch(reinterpret_cast<const char*>(entry) + 64);
+  }
+  if (const Entry* entry = ahead(2)) {
+    if (const auto* sole = reinterpret_cast<const char*>(entry->slots[0].sole)) {
+      __builtin_prefetch(sole);
+      __builtin_prefetch(sole + 64);
+    }
+    __builtin_prefetch(entry->key);
+  }
+  if (const Entry* entry = ahead(1)) {
+    if (const IntervalAction* sole = entry->slots[0].sole) {
+      sole->prefetchParts();
     }
   }
 }

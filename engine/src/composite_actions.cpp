@@ -270,6 +270,13 @@ void Ease::startWithTarget(Node* target) {
   action_->startWithTarget(target);
 }
 
+void Ease::prefetchParts() const {
+  const auto* driven = reinterpret_cast<const char*>(action_.get());
+  __builtin_prefetch(driven);
+  __builtin_prefetch(driven + 64);
+  __builtin_prefetch(driven + 119);
+}
+
 void Ease::update(float t) {
   action_->update(ease(kind_, t, parameter_));
 }

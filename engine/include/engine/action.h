@@ -38,6 +38,9 @@ class Action {
   // repeat only passes time to it until it finishes. Null when a step may do more (several
   // parts of a spawn, an instant). Lets the manager step that action directly meanwhile.
   virtual IntervalAction* soleInterval() { return nullptr; }
+  // Asks the processor to fetch what a step of this action reads beyond the action itself (the
+  // action an ease drives), ahead of the step.
+  virtual void prefetchParts() const {}
 
   // The node the action runs on; null before start and after stop.
   Node* target() const { return target_; }

@@ -58,6 +58,7 @@ class ActionManager {
   static void unmap(Entry& entry);
   void drop(Entry& entry, Slot& slot);
   void markDirty(Entry& entry);
+  void prefetchAhead(std::size_t i, std::size_t entryCount) const;
   // Frees dropped actions and emptied entries unless an update is walking them.
   void settle();
   void compact();

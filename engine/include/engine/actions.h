@@ -320,6 +320,7 @@ class Ease final : public IntervalAction {
   void update(float t) override;
   void stop() override;
   ActionPtr clone() const override;
+  void prefetchParts() const override;
 
  private:
   IntervalActionPtr action_;
