@@ -219,6 +219,13 @@ std::size_t ActionManager::runningCount(const Node& target) const {
   return entry == nullptr ? 0 : entry->live;
 }
 
+void ActionManager::prefetchActionsOf(const Node& target) {
+  if (const Entry* entry = entryOf(target)) {
+    __builtin_prefetch(entry);
+    __builtin_prefetch(reinterpret_cast<const char*>(entry) + 64);
+  }
+}
+
 std::size_t ActionManager::totalCount() const {
   std::size_t total = 0;
   for (const auto& entry : entries_) {

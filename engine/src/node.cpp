@@ -21,6 +21,18 @@ constexpr std::string_view kUpdateKey = "\x01update";
 
 const std::string kNone;
 
+// A teardown's walk over children reads each child elsewhere in memory; asked for a few children
+// early, the reads of several children overlap instead of each waiting in turn.
+constexpr std::size_t kPrefetchStage = 4;
+
+void prefetchChild(const std::vector<NodePtr>& children, std::size_t i) {
+  if (i + 2 * kPrefetchStage < children.size()) {
+    const auto* child = reinterpret_cast<const char*>(children[i + 2 * kPrefetchStage].get());
+    __builtin_prefetch(child);
+    __builtin_prefetch(child + 64);
+  }
+}
+
 }  // namespace
 
 const std::string& Node::picture() const {
@@ -171,8 +183,13 @@ Node* Node::root() {
 void Node::cleanup() {
   actionManager().removeAll(*this);
   scheduler().unscheduleAll(this);
-  for (const auto& c : children_) {
-    c->cleanup();
+  // A child's actions are found through the child: asked for a stage after it.
+  for (std::size_t i = 0; i < children_.size(); ++i) {
+    prefetchChild(children_, i);
+    if (i + kPrefetchStage < children_.size()) {
+      ActionManager::prefetchActionsOf(*children_[i + kPrefetchStage]);
+    }
+    children_[i]->cleanup();
   }
 }
 

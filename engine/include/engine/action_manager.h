@@ -40,6 +40,8 @@ class ActionManager {
   // Actions still running on `target`; a finished one no longer counts.
   std::size_t runningCount(const Node& target) const;
   std::size_t totalCount() const;
+  // Asks the processor to fetch the target's own list of actions, ahead of removing them.
+  static void prefetchActionsOf(const Node& target);
   void clear();
 
   // Actions added from now until the next update wait for the update after it. The director
