@@ -9,15 +9,6 @@
 
 namespace engine::small_pool {
 
-#if defined(__SANITIZE_ADDRESS__)
-#define ENGINE_POOL_BYPASSED 1
-#elif defined(__has_feature)
-#if __has_feature(address_sanitizer)
-#define ENGINE_POOL_BYPASSED 1
-#endif
-#endif
-
-#ifndef ENGINE_POOL_BYPASSED
 namespace {
 
 constexpr std::size_t kGranule = alignof(std::max_align_t);
@@ -83,6 +74,22 @@ struct Slab {
 struct SizeClass {
   std::vector<Slab*> slabs;  // in order of making
   std::size_t firstWithRoom = 0;
+  // Set by other threads when they free into these slabs; looked at before a new slab is made.
+  std::atomic<bool> freedElsewhere{false};
+
+  // Takes back what other threads freed, so that it is used before any new slab.
+  bool takeFreedElsewhere() {
+    if (!freedElsewhere.exchange(false, std::memory_order_acquire)) {
+      return false;
+    }
+    for (std::size_t i = slabs.size(); i-- > 0;) {
+      slabs[i]->takeRemote();
+      if (slabs[i]->freeBlocks != 0) {
+        firstWithRoom = i;
+      }
+    }
+    return firstWithRoom < slabs.size();
+  }
 };
 
 struct ThreadPools {
@@ -129,23 +136,22 @@ Slab& slabOf(const void* block) {
 }  // namespace
 
 void* allocate(std::size_t bytes) {
-  if (bytes == 0 || bytes > kLargest) {
+  if (!kPooled || bytes == 0 || bytes > kLargest) {
     return ::operator new(bytes);
   }
   ThreadPools& pools = threadPools();
   const std::size_t blockBytes = blockBytesFor(bytes);
   SizeClass& sizeClass = pools.classes[(blockBytes - 1) / kGranule];
   std::vector<Slab*>& slabs = sizeClass.slabs;
-  while (sizeClass.firstWithRoom < slabs.size()) {
-    Slab& slab = *slabs[sizeClass.firstWithRoom];
-    if (slab.freeBlocks == 0) {
-      slab.takeRemote();
+  do {
+    while (sizeClass.firstWithRoom < slabs.size()) {
+      Slab& slab = *slabs[sizeClass.firstWithRoom];
+      if (slab.freeBlocks != 0) {
+        return slab.take();
+      }
+      ++sizeClass.firstWithRoom;
     }
-    if (slab.freeBlocks != 0) {
-      return slab.take();
-    }
-    ++sizeClass.firstWithRoom;
-  }
+  } while (sizeClass.takeFreedElsewhere());
   Slab* slab = newSlab(pools, blockBytes, static_cast<std::uint32_t>(slabs.size()));
   slabs.push_back(slab);
   return slab->take();
@@ -155,7 +161,7 @@ void deallocate(void* block, std::size_t bytes) noexcept {
   if (block == nullptr) {
     return;
   }
-  if (bytes == 0 || bytes > kLargest) {
+  if (!kPooled || bytes == 0 || bytes > kLargest) {
     ::operator delete(block, bytes);
     return;
   }
@@ -166,23 +172,13 @@ void deallocate(void* block, std::size_t bytes) noexcept {
     while (!slab.remote.compare_exchange_weak(remote->next, remote, std::memory_order_release,
                                               std::memory_order_relaxed)) {
     }
+    slab.owner->classes[(slab.blockBytes - 1) / kGranule].freedElsewhere.store(
+        true, std::memory_order_release);
     return;
   }
   slab.release(slab.blockOf(block));
   SizeClass& sizeClass = slab.owner->classes[(slab.blockBytes - 1) / kGranule];
   sizeClass.firstWithRoom = std::min<std::size_t>(sizeClass.firstWithRoom, slab.index);
 }
-
-#else
-// Under AddressSanitizer every block comes from the general heap, so that a use after free
-// is still caught.
-void* allocate(std::size_t bytes) {
-  return ::operator new(bytes);
-}
-
-void deallocate(void* block, std::size_t bytes) noexcept {
-  ::operator delete(block, bytes);
-}
-#endif
 
 }  // namespace engine::small_pool

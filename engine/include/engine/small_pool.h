@@ -8,13 +8,28 @@ namespace engine {
 
 // Small objects of the scene (nodes, actions, timers and their bookkeeping) are carved from
 // slabs by size class instead of coming from the general heap: objects made together sit
-// together, with no headers between them, so the walks of a frame and of a teardown read
-// memory in order, and freeing one is a push onto a list whose head is already in cache.
-// Each thread keeps its own lists; a block freed on another thread joins that thread's list.
-// Slabs are never handed back: the pools keep the high-water mark of what a scene needed.
+// together, with no headers between them, and a freed block is handed out again lowest address
+// first, so that what a scene makes after another was torn down lies in the order it is made.
+// The walks of a frame and of a teardown then read memory in order. Each thread makes blocks
+// from slabs of its own; a block freed on another thread goes back to the thread that made it.
+// Slabs are never handed back: the pools keep the high-water mark of what scenes needed.
 namespace small_pool {
 
 inline constexpr std::size_t kLargest = 512;  // bigger requests go to the general heap
+
+// Under AddressSanitizer every block comes from the general heap, so that a use after free is
+// still caught.
+#if defined(__SANITIZE_ADDRESS__)
+inline constexpr bool kPooled = false;
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+inline constexpr bool kPooled = false;
+#else
+inline constexpr bool kPooled = true;
+#endif
+#else
+inline constexpr bool kPooled = true;
+#endif
 
 void* allocate(std::size_t bytes);
 void deallocate(void* block, std::size_t bytes) noexcept;
