@@ -271,10 +271,13 @@ void Ease::startWithTarget(Node* target) {
 }
 
 void Ease::prefetchParts() const {
+  // What an ease drives is mostly a property tween: every cache line such a tween spans.
+  constexpr std::size_t kLine = 64;
   const auto* driven = reinterpret_cast<const char*>(action_.get());
-  __builtin_prefetch(driven);
-  __builtin_prefetch(driven + 64);
-  __builtin_prefetch(driven + 119);
+  for (std::size_t at = 0; at < sizeof(PropertyTween); at += kLine) {
+    __builtin_prefetch(driven + at);
+  }
+  __builtin_prefetch(driven + sizeof(PropertyTween) - 1);
 }
 
 void Ease::update(float t) {

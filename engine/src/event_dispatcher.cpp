@@ -213,9 +213,8 @@ struct EventDispatcher::Impl {
 
   // The ranked listener's entry, unless a handler has removed it since.
   const Entry<TouchListener>* stillAdded(const Ranked& target) const {
-    return targetsListenersVersion == touchListeners.version
-               ? target.entry
-               : touchListeners.find(target.listener);
+    return targetsListenersVersion == touchListeners.version ? target.entry
+                                                             : touchListeners.find(target.listener);
   }
 
   // Enabled and bound to a live node of the top scene; that node is returned, kept alive

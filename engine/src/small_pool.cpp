@@ -97,7 +97,7 @@ struct ThreadPools {
 };
 
 Slab* newSlab(ThreadPools& owner, std::size_t blockBytes, std::uint32_t index) {
-  void* memory = ::operator new(kSlabBytes, std::align_val_t{kSlabBytes});
+  void* memory = ::operator new (kSlabBytes, std::align_val_t{kSlabBytes});
   auto* slab = new (memory) Slab{};
   slab->owner = &owner;
   const std::size_t header = (sizeof(Slab) + blockBytes - 1) / blockBytes * blockBytes;

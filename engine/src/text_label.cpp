@@ -82,13 +82,12 @@ void requirePositive(float value, const char* what) {
 std::shared_ptr<TextLabel> TextLabel::create(std::string text, std::string fontFile,
                                              float fontSize) {
   return makePooled<TextLabel>(std::move(text), std::move(fontFile), fontSize, std::nullopt,
-                                     TextAlign::kCenter);
+                               TextAlign::kCenter);
 }
 
 std::shared_ptr<TextLabel> TextLabel::create(std::string text, std::string fontFile, float fontSize,
                                              float fixedWidth, TextAlign align) {
-  return makePooled<TextLabel>(std::move(text), std::move(fontFile), fontSize, fixedWidth,
-                                     align);
+  return makePooled<TextLabel>(std::move(text), std::move(fontFile), fontSize, fixedWidth, align);
 }
 
 TextLabel::TextLabel(std::string text, std::string fontFile, float fontSize,
