@@ -162,7 +162,7 @@ void deallocate(void* block, std::size_t bytes) noexcept {
     return;
   }
   if (!kPooled || bytes == 0 || bytes > kLargest) {
-    ::operator delete(block, bytes);
+    ::operator delete(block);
     return;
   }
   Slab& slab = slabOf(block);
