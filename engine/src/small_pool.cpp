@@ -128,9 +128,9 @@ std::size_t blockBytesFor(std::size_t bytes) {
   return (bytes + unit - 1) / unit * unit;
 }
 
-Slab& slabOf(const void* block) {
-  return *reinterpret_cast<Slab*>(reinterpret_cast<std::uintptr_t>(block) &
-                                  ~std::uintptr_t{kSlabBytes - 1});
+Slab& slabOf(void* block) {
+  const auto offset = reinterpret_cast<std::uintptr_t>(block) & (kSlabBytes - 1);
+  return *reinterpret_cast<Slab*>(static_cast<std::byte*>(block) - offset);
 }
 
 }  // namespace

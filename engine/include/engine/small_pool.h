@@ -37,7 +37,8 @@ void deallocate(void* block, std::size_t bytes) noexcept;
 }  // namespace small_pool
 
 template <class T>
-struct PoolAllocator {
+class PoolAllocator {
+ public:
   using value_type = T;
   static_assert(alignof(T) <= alignof(std::max_align_t), "the pools align to max_align_t");
 
@@ -45,15 +46,18 @@ struct PoolAllocator {
   template <class U>
   explicit PoolAllocator(const PoolAllocator<U>& /*other*/) noexcept {}
 
-  T* allocate(std::size_t n) { return static_cast<T*>(small_pool::allocate(n * sizeof(T))); }
-  void deallocate(T* block, std::size_t n) noexcept {
-    small_pool::deallocate(block, n * sizeof(T));
-  }
+  T* allocate(std::size_t n) { return static_cast<T*>(small_pool::allocate(n * kBytes)); }
+  void deallocate(T* block, std::size_t n) noexcept { small_pool::deallocate(block, n * kBytes); }
 
   template <class U>
   bool operator==(const PoolAllocator<U>& /*other*/) const noexcept {
     return true;
   }
+
+ private:
+  // Containers also ask for arrays of pointers, and then the pointer's size is meant.
+  // NOLINTNEXTLINE(bugprone-sizeof-expression)
+  static constexpr std::size_t kBytes = sizeof(T);
 };
 
 // make_shared from the pools.
