@@ -7,6 +7,10 @@
 #include <new>
 #include <vector>
 
+#if defined(__linux__)
+#include <sys/mman.h>
+#endif
+
 namespace engine::small_pool {
 
 namespace {
@@ -96,8 +100,28 @@ struct ThreadPools {
   std::array<SizeClass, kClasses> classes;
 };
 
+// On Linux slabs are cut from chunks that the kernel may back with huge pages: a walk over a
+// large scene then needs few page translations, and those stay cached.
+void* slabMemory() {
+#if defined(__linux__) && defined(MADV_HUGEPAGE)
+  constexpr std::size_t kChunkBytes = std::size_t{2} << 20;
+  thread_local std::byte* next = nullptr;
+  thread_local std::byte* end = nullptr;
+  if (next == end) {
+    next = static_cast<std::byte*>(::operator new (kChunkBytes, std::align_val_t{kChunkBytes}));
+    end = next + kChunkBytes;
+    madvise(next, kChunkBytes, MADV_HUGEPAGE);
+  }
+  void* slab = next;
+  next += kSlabBytes;
+  return slab;
+#else
+  return ::operator new (kSlabBytes, std::align_val_t{kSlabBytes});
+#endif
+}
+
 Slab* newSlab(ThreadPools& owner, std::size_t blockBytes, std::uint32_t index) {
-  void* memory = ::operator new (kSlabBytes, std::align_val_t{kSlabBytes});
+  void* memory = slabMemory();
   auto* slab = new (memory) Slab{};
   slab->owner = &owner;
   const std::size_t header = (sizeof(Slab) + blockBytes - 1) / blockBytes * blockBytes;
