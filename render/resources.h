@@ -79,6 +79,7 @@ class Pictures {
   Pictures(SDL_Renderer* renderer, Fonts& fonts, Reports& reports);
   // Lets go of every picture loaded when it changes.
   void useAtlases(bool use);
+  bool usesAtlases() const { return useAtlases_; }
   // The picture, loaded if need be; it stays loaded at least until the next endFrame().
   const Picture& get(const std::string& file);
   // The memory of the loaded pictures' textures, 4 bytes a pixel.

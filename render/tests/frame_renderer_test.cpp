@@ -172,6 +172,44 @@ TEST_F(FrameRendererTest, ClipsScrollViewsToTheirWindow) {
   EXPECT_EQ(at(15, 35), kBlack);
 }
 
+// The accelerated renderers cut an upright quad to the clip rather than have SDL clip it.
+TEST(CutUprightTest, KeepsEachPointOfThePictureWhereItWas) {
+  struct Case {
+    const char* what;
+    SDL_FPoint uv[4];   // clockwise from the top left of the quad
+    SDL_FPoint cut[4];  // of its right half's upper half
+  };
+  const Case cases[] = {
+      {"as it is",
+       {{0, 0}, {1, 0}, {1, 1}, {0, 1}},
+       {{0.5f, 0}, {1, 0}, {1, 0.5f}, {0.5f, 0.5f}}},
+      {"mirrored",
+       {{1, 0}, {0, 0}, {0, 1}, {1, 1}},
+       {{0.5f, 0}, {0, 0}, {0, 0.5f}, {0.5f, 0.5f}}},
+      {"turned a quarter",
+       {{0, 1}, {0, 0}, {1, 0}, {1, 1}},
+       {{0, 0.5f}, {0, 0}, {0.5f, 0}, {0.5f, 0.5f}}},
+      {"a part of a page",
+       {{0.25f, 0.5f}, {0.75f, 0.5f}, {0.75f, 0.625f}, {0.25f, 0.625f}},
+       {{0.5f, 0.5f}, {0.75f, 0.5f}, {0.75f, 0.5625f}, {0.5f, 0.5625f}}},
+  };
+  const SDL_FPoint corners[4] = {{10, 20}, {50, 20}, {50, 100}, {10, 100}};
+  const SDL_FPoint cutCorners[4] = {{30, 20}, {50, 20}, {50, 60}, {30, 60}};
+  for (const Case& c : cases) {
+    SDL_Vertex quad[4];
+    for (int i = 0; i < 4; ++i) {
+      quad[i] = {corners[i], {255, 255, 255, 255}, c.uv[i]};
+    }
+    cutUpright(quad, {30, 0, 100, 60});
+    for (int i = 0; i < 4; ++i) {
+      EXPECT_FLOAT_EQ(quad[i].position.x, cutCorners[i].x) << c.what << " corner " << i;
+      EXPECT_FLOAT_EQ(quad[i].position.y, cutCorners[i].y) << c.what << " corner " << i;
+      EXPECT_FLOAT_EQ(quad[i].tex_coord.x, c.cut[i].x) << c.what << " corner " << i;
+      EXPECT_FLOAT_EQ(quad[i].tex_coord.y, c.cut[i].y) << c.what << " corner " << i;
+    }
+  }
+}
+
 TEST_F(FrameRendererTest, AnInvertedStencilCutsItsShapeOutOfTheChildren) {
   auto stencil = engine::Sprite::create("white.png");
   stencil->setPosition(32, 32);
@@ -251,29 +289,35 @@ TEST_F(FrameRendererTest, DrawsLabelsInTheirColourWithAFallbackFont) {
   EXPECT_EQ(told_.str(), "");
 }
 
-TEST_F(FrameRendererTest, BatchesRunsOfOneTextureAndDropsWhatIsOutOfView) {
+// A quad joins the last run of its texture unless a quad drawn since overlaps it.
+TEST_F(FrameRendererTest, BatchesQuadsOfOneTextureUnlessOneBetweenCoversThem) {
   struct Case {
     const char* what;
-    std::vector<std::string> pictures;  // placed in a row, in drawing order
+    std::vector<std::string> pictures;  // 8 x 8 each, in a row in drawing order; "": a fill
+    float step;                         // from one to the next
     std::uint64_t drawCalls;
     std::uint64_t binds;
   };
   const Case cases[] = {
-      {"one texture", {"white.png", "white.png", "white.png"}, 1, 1},
-      {"two runs", {"white.png", "white.png", "halves.png", "halves.png"}, 2, 2},
-      {"interleaved", {"white.png", "halves.png", "white.png"}, 3, 3},
-      {"a run broken by a colour layer", {"white.png", "", "white.png"}, 3, 3},
+      {"one texture", {"white.png", "white.png", "white.png"}, 10, 1, 1},
+      {"two runs", {"white.png", "white.png", "halves.png", "halves.png"}, 10, 2, 2},
+      {"interleaved, apart", {"white.png", "halves.png", "white.png"}, 10, 2, 2},
+      {"interleaved, overlapping", {"white.png", "halves.png", "white.png"}, 6, 3, 3},
+      {"a fill between, apart", {"white.png", "", "white.png"}, 10, 2, 2},
+      {"a fill between, overlapping", {"white.png", "", "white.png"}, 6, 3, 3},
   };
   for (const Case& c : cases) {
     scene_->removeAllChildren();
     float x = 8;
     for (const std::string& file : c.pictures) {
       if (file.empty()) {
-        scene_->addChild(engine::ColorLayer::create({0, 255, 0, 255}, 4, 4));
+        auto fill = engine::ColorLayer::create({0, 255, 0, 255}, 8, 8);
+        fill->setPosition(x - 4, 4);
+        scene_->addChild(fill);
       } else {
         sprite(*scene_, file, {x, 8});
       }
-      x += 10;
+      x += c.step;
     }
     sprite(*scene_, "white.png", {-20, 8});        // wholly left of the view
     sprite(*scene_, "white.png", {8, kSide + 5});  // wholly above it
@@ -284,6 +328,41 @@ TEST_F(FrameRendererTest, BatchesRunsOfOneTextureAndDropsWhatIsOutOfView) {
     EXPECT_EQ(counted.quadsDrawn, c.pictures.size()) << c.what;
     EXPECT_EQ(counted.quadsCulled, 2u) << c.what;
   }
+  // The last case's quads overlap: each shows over the one before.
+  EXPECT_EQ(at(11, 8), (Rgb{0, 255, 0}));
+  EXPECT_EQ(at(17, 8), kWhite);
+}
+
+// Drawn from a shared page, labels and fills batch with one another and show the very pixels
+// they show from textures of their own.
+TEST_F(FrameRendererTest, DrawsLabelsAndFillsFromASharedPage) {
+  auto fill = engine::ColorLayer::create({0, 90, 200, 160}, 30, 20);
+  fill->setPosition(4, 36);
+  scene_->addChild(fill);
+  for (const auto& [text, y] : {std::pair{"Mim", 46.0f}, {"Wow", 12.0f}}) {
+    auto label = engine::TextLabel::create(text, "NoSuchFont.ttf", 14);
+    label->setPosition(32, y);
+    label->setTextColor({255, 220, 0, 255});
+    label->enableOutline({120, 0, 0, 255}, 1);
+    scene_->addChild(label);
+  }
+  const auto frame = [this] {
+    frame_.draw(engine::Director::instance());
+    std::vector<Uint8> rgb(std::size_t{kSide} * kSide * 3);
+    SDL_RenderReadPixels(frame_.renderer().sdlRenderer(), nullptr, SDL_PIXELFORMAT_RGB24,
+                         rgb.data(), kSide * 3);
+    return rgb;
+  };
+  const std::vector<Uint8> own = frame();
+  EXPECT_EQ(frame_.renderer().counters().drawCalls, 3u);
+  EXPECT_EQ(frame_.renderer().drawnTexts().pages(), 0u);
+
+  frame_.renderer().pictures().useAtlases(true);
+  EXPECT_TRUE(frame() == own) << "the same pixels from the page";
+  EXPECT_EQ(frame_.renderer().counters().drawCalls, 1u);
+  EXPECT_EQ(frame_.renderer().drawnTexts().pages(), 1u);
+  EXPECT_EQ(frame_.renderer().counters().textureBytes,
+            std::size_t{DynamicAtlas::kPageWidth} * DynamicAtlas::kPageHeight * 4);
 }
 
 TEST_F(FrameRendererTest, LetsPicturesGoAfterAPurgeAndOverItsBudget) {
