@@ -14,8 +14,9 @@
 
 namespace batched {
 
-// The frame's quads as one draw: each texture the frame used has a region of its size in one
-// atlas (flat fills sample a white corner), and every quad keeps its corners and colours.
+// The frame's quads as one draw: each texture the frame used (a picture's, an atlas page, a page
+// of texts) has a region of its size in one atlas (flat fills sample a white corner), and every
+// quad keeps its corners and colours.
 struct BatchedFrame {
   render::TexturePtr atlas;
   std::vector<SDL_Vertex> vertices;

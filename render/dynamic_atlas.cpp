@@ -37,8 +37,8 @@ void DynamicAtlas::usePages(bool use) {
 }
 
 std::size_t DynamicAtlas::pages() const {
-  return static_cast<std::size_t>(
-      std::count_if(pages_.begin(), pages_.end(), [](const Page& p) { return p.texture != nullptr; }));
+  return static_cast<std::size_t>(std::count_if(
+      pages_.begin(), pages_.end(), [](const Page& p) { return p.texture != nullptr; }));
 }
 
 std::size_t DynamicAtlas::bytes() const {
@@ -77,15 +77,14 @@ const DynamicAtlas::Piece* DynamicAtlas::add(const std::string& key, SDL_Surface
   const int width = source->w + 2 * kBorder;
   const int height = source->h + 2 * kBorder;
   Place place;
-  if (!usePages_ || width > pageWidth_ || height > pageHeight_ ||
-      !findRoom(width, height, place)) {
+  if (!usePages_ || width > pageWidth_ || height > pageHeight_ || !findRoom(width, height, place)) {
     return addOwn(key, *source);
   }
   // The piece in the middle of its clear border, in one upload.
   bordered_.assign(static_cast<std::size_t>(width) * static_cast<std::size_t>(height), 0);
   for (int y = 0; y < source->h; ++y) {
-    const auto* row = reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(source->pixels) +
-                                                      static_cast<std::ptrdiff_t>(y) * source->pitch);
+    const auto* row = reinterpret_cast<const Uint32*>(
+        static_cast<const Uint8*>(source->pixels) + static_cast<std::ptrdiff_t>(y) * source->pitch);
     std::copy(row, row + source->w,
               bordered_.begin() + static_cast<std::ptrdiff_t>(y + kBorder) * width + kBorder);
   }
@@ -97,8 +96,8 @@ const DynamicAtlas::Piece* DynamicAtlas::add(const std::string& key, SDL_Surface
   Entry entry;
   entry.piece = {page.texture.get(),
                  {static_cast<float>(place.rect.x + kBorder) / w,
-                  static_cast<float>(place.rect.y + kBorder) / h,
-                  static_cast<float>(source->w) / w, static_cast<float>(source->h) / h},
+                  static_cast<float>(place.rect.y + kBorder) / h, static_cast<float>(source->w) / w,
+                  static_cast<float>(source->h) / h},
                  source->w,
                  source->h};
   entry.place = place;
@@ -194,8 +193,8 @@ int DynamicAtlas::addPage() {
       static_cast<std::size_t>(pageWidth_) * static_cast<std::size_t>(pageHeight_), 0);
   SDL_UpdateTexture(texture.get(), nullptr, clear.data(), pageWidth_ * 4);
   SDL_SetTextureBlendMode(texture.get(), SDL_BLENDMODE_BLEND);
-  const auto empty = std::find_if(pages_.begin(), pages_.end(),
-                                  [](const Page& p) { return !p.texture; });
+  const auto empty =
+      std::find_if(pages_.begin(), pages_.end(), [](const Page& p) { return !p.texture; });
   Page& page = empty != pages_.end() ? *empty : pages_.emplace_back();
   page.texture = std::move(texture);
   return static_cast<int>(&page - pages_.data());

@@ -67,7 +67,7 @@ class DynamicAtlas {
     std::vector<Span> free;  // by x, none touching another
   };
   struct Page {
-    TexturePtr texture;  // none: an empty slot, for the next page added
+    TexturePtr texture;          // none: an empty slot, for the next page added
     std::vector<Shelf> shelves;  // by y, from the top
     int pieces = 0;
   };

@@ -168,10 +168,7 @@ SDL_BlendMode blendModeFor(SDL_Renderer* renderer, const engine::BlendFunc& blen
 }
 
 FrameRenderer::FrameRenderer(SDL_Renderer* renderer, Reports& reports)
-    : renderer_(renderer),
-      fonts_(reports),
-      pictures_(renderer, fonts_, reports),
-      texts_(renderer) {
+    : renderer_(renderer), fonts_(reports), pictures_(renderer, fonts_, reports), texts_(renderer) {
   // SDL's software renderer copies a cut quad's texels from a rounded part of its texture.
   SDL_RendererInfo info{};
   cutsToClip_ =

@@ -125,7 +125,7 @@ class FrameRenderer {
   std::uint64_t frame_ = 0;
   std::vector<Run> runs_;  // the first openRuns_ wait to be drawn; the rest keep their memory
   std::size_t openRuns_ = 0;
-  std::vector<int> indices_;  // two triangles a quad, as many as the longest run needs
+  std::vector<int> indices_;         // two triangles a quad, as many as the longest run needs
   std::optional<SDL_Rect> sdlClip_;  // what SDL clips to
   bool cutsToClip_ = false;          // upright quads are cut to the clip rather than clipped
   SDL_Texture* boundTexture_ = nullptr;

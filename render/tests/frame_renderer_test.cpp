@@ -180,12 +180,8 @@ TEST(CutUprightTest, KeepsEachPointOfThePictureWhereItWas) {
     SDL_FPoint cut[4];  // of its right half's upper half
   };
   const Case cases[] = {
-      {"as it is",
-       {{0, 0}, {1, 0}, {1, 1}, {0, 1}},
-       {{0.5f, 0}, {1, 0}, {1, 0.5f}, {0.5f, 0.5f}}},
-      {"mirrored",
-       {{1, 0}, {0, 0}, {0, 1}, {1, 1}},
-       {{0.5f, 0}, {0, 0}, {0, 0.5f}, {0.5f, 0.5f}}},
+      {"as it is", {{0, 0}, {1, 0}, {1, 1}, {0, 1}}, {{0.5f, 0}, {1, 0}, {1, 0.5f}, {0.5f, 0.5f}}},
+      {"mirrored", {{1, 0}, {0, 0}, {0, 1}, {1, 1}}, {{0.5f, 0}, {0, 0}, {0, 0.5f}, {0.5f, 0.5f}}},
       {"turned a quarter",
        {{0, 1}, {0, 0}, {1, 0}, {1, 1}},
        {{0, 0.5f}, {0, 0}, {0.5f, 0}, {0.5f, 0.5f}}},
