@@ -63,6 +63,11 @@ def set_of(name, table):
     return None
 
 
+def packs_whole(name, width, height, table):
+    """Whether a picture of this size (untrimmed, no override) goes onto a page of its own set."""
+    return set_of(name, table) is not None and packable(False, width, height)
+
+
 def packable(by_level, width, height):
     if by_level:
         return max(width, height) <= PAGE_SIDE - PAD

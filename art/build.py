@@ -51,7 +51,8 @@ TRIM_TABLE = "trimmed.txt"
 TRIMMED = re.compile(r"^(DP_UseItmes_|MP_UseItmes_|MP_UseHair_Front_|MD_Body\.png$)")
 # The ink box is found on a rendering this many times smaller, and widened by one of its pixels.
 PROBE = 8
-# A drawing larger than LEVEL_FROM pixels on a side is also rasterised at levels 1, 2, ...: level k
+# A drawing larger than LEVEL_FROM pixels on a side, and not packed whole onto a page (see
+# atlas.py), is also rasterised at levels 1, 2, ...: level k
 # is its PNG's size times 2 ** (-k / 2), rounded, each level half the pixels of the one before,
 # down to LEVEL_SMALLEST pixels on its longer side or LEVEL_LAST. The renderer draws the
 # smallest level at least as large as the picture is shown, so it reads no more than twice the
@@ -61,7 +62,7 @@ PROBE = 8
 LEVEL_INDEX = "levels.txt"
 LEVEL_FROM = 256
 LEVEL_SMALLEST = 64
-LEVEL_LAST = 6
+LEVEL_LAST = 4
 
 
 def read_catalog(path):
@@ -225,10 +226,10 @@ def png_alpha_box(path):
     return box
 
 
-def rasterised(svg_path, png_path, width, height):
-    """Rasterises a drawing and its levels; returns (error, levels)."""
+def rasterised(svg_path, png_path, width, height, leveled=True):
+    """Rasterises a drawing, and its levels when it is to have them; returns (error, levels)."""
     error = rasterise(svg_path, png_path, width, height)
-    return (error, []) if error else rasterise_levels(svg_path, png_path)
+    return (error, []) if error or not leveled else rasterise_levels(svg_path, png_path)
 
 
 def trim(svg_path, png_path, width, height):
@@ -301,6 +302,7 @@ def build(catalog, out, work, jobs, untrimmed=None):
     levels = read_json(work / "levels.json")
     version = rasteriser_version()
     ladder = f"{LEVEL_FROM} {LEVEL_SMALLEST} {LEVEL_LAST}"
+    table = atlas.read_table(ART / "pages.txt")
     out.mkdir(parents=True, exist_ok=True)
     (work / "svg").mkdir(parents=True, exist_ok=True)
 
@@ -325,21 +327,25 @@ def build(catalog, out, work, jobs, untrimmed=None):
             svg_path = work / "svg" / (name[:-4] + ".svg")
             write_if_changed(svg_path, data)
             cut = bool(TRIMMED.match(name))
+            # A picture packed whole is drawn from its page at any size: a level of it would be a
+            # texture of its own, a draw more. Only the pictures drawn from their own PNGs get levels.
+            leveled = cut or not atlas.packs_whole(name, width, height, table)
             digest = hashlib.sha256(
-                f"{version}\0{width}x{height}\0{cut}\0{ladder}\0".encode() + data).hexdigest()
+                f"{version}\0{width}x{height}\0{cut}\0{leveled and ladder}\0".encode()
+                + data).hexdigest()
             whole = png.exists() and name in levels and all(
                 (out / level_name(name, level)).exists() for level, _, _ in levels[name])
             if manifest.get(name) != digest or not whole or (cut and name not in trims):
-                todo.append((name, svg_path, png, width, height, cut))
+                todo.append((name, svg_path, png, width, height, cut, leveled))
         built[name] = digest
 
     def run(job):
-        name, svg_path, png, width, height, cut = job
+        name, svg_path, png, width, height, cut, leveled = job
         if cut:
             error, levels[name], trims[name] = trim(svg_path, png, width, height)
         else:
             trims.pop(name, None)
-            error, levels[name] = rasterised(svg_path, png, width, height)
+            error, levels[name] = rasterised(svg_path, png, width, height, leveled)
         return error
 
     with ThreadPoolExecutor(max_workers=jobs) as pool:

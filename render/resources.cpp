@@ -378,7 +378,9 @@ const Picture& Pictures::get(const std::string& file) {
 }
 
 const Picture& Pictures::get(const std::string& file, engine::Vec2 pixelsPerUnit) {
-  if (!useAtlases_) {
+  // A picture not shown at all, as a popup waiting at scale 0, is loaded whole: the size it
+  // opens to, not a level it passes on the way.
+  if (!useAtlases_ || pixelsPerUnit.x <= 0 || pixelsPerUnit.y <= 0) {
     return get(file);
   }
   readIndexes();

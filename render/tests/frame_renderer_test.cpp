@@ -496,6 +496,11 @@ TEST_F(LevelTest, ALevelLandsWhereThePictureWouldAndLoadsAlone) {
       << "the picture itself is not loaded";
   s->setFlippedY(true);
   EXPECT_EQ(inkBox(), whole);
+  s->setScale(0);
+  frame_.draw(engine::Director::instance());
+  EXPECT_EQ(frame_.renderer().pictures().bytes(), std::size_t{8} * 8 * 4 + 16 * 16 * 4)
+      << "a picture waiting at scale 0 is loaded whole, as it will open";
+  s->setScale(0.5f);
 
   frame_.renderer().pictures().useAtlases(false);
   EXPECT_EQ(at(32, 32), kGreen) << "the software renderer draws every picture whole";
