@@ -435,13 +435,14 @@ class LevelTest : public FrameRendererTest {
   // The output pixels drawn (not black) in the frame: left, bottom, right, top, y up.
   std::array<int, 4> inkBox() {
     frame_.draw(engine::Director::instance());
-    std::vector<Uint8> rgb(kSide * kSide * 3);
+    constexpr std::size_t kRow = std::size_t{kSide} * 3;
+    std::vector<Uint8> rgb(kRow * kSide);
     SDL_RenderReadPixels(frame_.renderer().sdlRenderer(), nullptr, SDL_PIXELFORMAT_RGB24,
                          rgb.data(), kSide * 3);
     std::array<int, 4> box{kSide, kSide, -1, -1};
     for (int y = 0; y < kSide; ++y) {
       for (int x = 0; x < kSide; ++x) {
-        const Uint8* c = &rgb[static_cast<std::size_t>((y * kSide + x) * 3)];
+        const Uint8* c = &rgb[kRow * static_cast<std::size_t>(y) + static_cast<std::size_t>(x) * 3];
         if (c[0] != 0 || c[1] != 0 || c[2] != 0) {
           const int up = kSide - 1 - y;
           box = {std::min(box[0], x), std::min(box[1], up), std::max(box[2], x),
@@ -498,7 +499,7 @@ TEST_F(LevelTest, ALevelLandsWhereThePictureWouldAndLoadsAlone) {
   EXPECT_EQ(inkBox(), whole);
   s->setScale(0);
   frame_.draw(engine::Director::instance());
-  EXPECT_EQ(frame_.renderer().pictures().bytes(), std::size_t{8} * 8 * 4 + 16 * 16 * 4)
+  EXPECT_EQ(frame_.renderer().pictures().bytes(), std::size_t{8} * 8 * 4 + std::size_t{16} * 16 * 4)
       << "a picture waiting at scale 0 is loaded whole, as it will open";
   s->setScale(0.5f);
 
