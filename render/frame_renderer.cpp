@@ -397,8 +397,12 @@ void FrameRenderer::drawItem(const engine::DrawItem& item) {
   }
 }
 
-const Picture& FrameRenderer::pictureToDraw(const std::string& file) {
-  const Picture& picture = pictures_.get(file);
+const Picture& FrameRenderer::pictureToDraw(const std::string& file,
+                                            const engine::Affine& toOutput) {
+  // Output pixels per unit along each of the node's axes, as large turned or mirrored.
+  const engine::Vec2 pixelsPerUnit{std::sqrt(toOutput.a * toOutput.a + toOutput.b * toOutput.b),
+                                   std::sqrt(toOutput.c * toOutput.c + toOutput.d * toOutput.d)};
+  const Picture& picture = pictures_.get(file, pixelsPerUnit);
   if (picture.placeholder) {
     placeholdersDrawn_.insert(file);
   }
@@ -416,7 +420,7 @@ void FrameRenderer::drawSprite(const engine::Sprite& sprite, const engine::Affin
 void FrameRenderer::drawPicture(const std::string& file, const engine::Node& node,
                                 const engine::Affine& toOutput, bool flipX, bool flipY,
                                 SDL_BlendMode blend) {
-  const Picture& picture = pictureToDraw(file);
+  const Picture& picture = pictureToDraw(file, toOutput);
   const SDL_FPoint uv0 = onTexture(picture, {flipX ? 1.0f : 0.0f, flipY ? 1.0f : 0.0f});
   const SDL_FPoint uv1 = onTexture(picture, {flipX ? 0.0f : 1.0f, flipY ? 0.0f : 1.0f});
   quad(picture.texture, blend, toOutput, placed(picture, node.contentSize(), flipX, flipY), uv0,
@@ -428,7 +432,7 @@ void FrameRenderer::drawProgress(const engine::ProgressBar& bar, const engine::A
   if (size.width <= 0 || size.height <= 0 || bar.picture().empty()) {
     return;
   }
-  const Picture& picture = pictureToDraw(bar.picture());
+  const Picture& picture = pictureToDraw(bar.picture(), toOutput);
   const engine::Rect area = placed(picture, size, false, false);
   const engine::Rect full = bar.visibleRect();
   // What shows of the bar, as far as the picture's pixels reach.

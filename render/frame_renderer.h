@@ -79,7 +79,8 @@ class FrameRenderer {
 
   void fitToOutput(const engine::View& view);
   void drawItem(const engine::DrawItem& item);
-  const Picture& pictureToDraw(const std::string& file);
+  // The picture, or the level of it drawn at the size `toOutput` shows it.
+  const Picture& pictureToDraw(const std::string& file, const engine::Affine& toOutput);
   void drawSprite(const engine::Sprite& sprite, const engine::Affine& toOutput);
   void drawPicture(const std::string& file, const engine::Node& node,
                    const engine::Affine& toOutput, bool flipX, bool flipY, SDL_BlendMode blend);
