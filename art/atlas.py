@@ -1,9 +1,13 @@
 """Packs built pictures into shared pages, by the screen that draws them (see pages.txt).
 
-Each page set's pictures are placed on shelves, tallest first (then widest, then by name), left
+Each page set's pictures are placed on shelves, tallest first (then widest, then by name, numbers by value), left
 to right, PAD pixels apart, each with its edge pixels repeated once around it, on pages PAGE_SIDE wide and at most PAGE_SIDE tall; a page
 is as tall as its last shelf. The same pictures always give the same pages, byte for byte: a page
 is composed by rsvg-convert from the pictures' own PNGs at one pixel per pixel.
+
+A picture's smaller levels (NAME@LEVEL.png, see build.py) join a set only by a pattern that names
+levels (one with an '@'), so a screen packs the levels it draws and no others; a level is packed
+whatever its size, as long as it fits a page.
 
 The asset folder gets the pages (atlas_SET_N.png) and INDEX, a line `FILE PAGE LEFT TOP WIDTH
 HEIGHT` for each packed picture: where its PNG's pixels sit on the page. Its trimmed offset stays
@@ -12,6 +16,7 @@ in the trim table, which places those pixels within the picture's catalog size a
 
 import base64
 import fnmatch
+import re
 import struct
 import subprocess
 from pathlib import Path
@@ -46,16 +51,39 @@ def png_size(path):
     return struct.unpack(">II", data[16:24])
 
 
+def is_level(name):
+    return "@" in name
+
+
 def set_of(name, table):
     for set_name, patterns in table:
-        if any(fnmatch.fnmatchcase(name, pattern) for pattern in patterns):
+        if any(is_level(pattern) == is_level(name) and fnmatch.fnmatchcase(name, pattern)
+               for pattern in patterns):
             return set_name
     return None
 
 
+def packs_whole(name, width, height, table):
+    """Whether a picture of this size (untrimmed, no override) goes onto a page of its own set."""
+    return set_of(name, table) is not None and packable(False, width, height)
+
+
+def packable(by_level, width, height):
+    if by_level:
+        return max(width, height) <= PAGE_SIDE - PAD
+    return width <= MAX_SIDE and height <= MAX_SIDE
+
+
+def in_number_order(name):
+    """A sort key in which numbers go by value: a list's thumbnails 1 to 15 stay neighbours."""
+    return [(0, int(part), "") if part.isdigit() else (1, 0, part)
+            for part in re.split(r"(\d+)", name)]
+
+
 def pack(sizes):
     """[(page, left, top)] for [(name, width, height)], and each page's (width, height)."""
-    order = sorted(range(len(sizes)), key=lambda i: (-sizes[i][2], -sizes[i][1], sizes[i][0]))
+    order = sorted(range(len(sizes)),
+                   key=lambda i: (-sizes[i][2], -sizes[i][1], in_number_order(sizes[i][0])))
     places = [None] * len(sizes)
     pages = []
     edge = PAD // 2  # each picture's edge is drawn out into the gap around it
@@ -108,16 +136,24 @@ def compose(page_png, size, members):
 
 
 def build_atlases(out, table_path, names, write_if_changed):
-    """Packs `names` (pictures in `out`) by the table; returns the errors. Idempotent."""
+    """Packs pictures in `out` by the table; returns the errors. Idempotent.
+
+    `names` maps each name the patterns are matched against to the PNG drawn under that name: a
+    level smaller than a picture has is drawn from its smallest level, or from the picture itself,
+    which then joins the set that names the level. A PNG named by several sets joins the first.
+    """
     table = read_table(table_path)
-    by_set = {}
-    for name in sorted(names):
+    rank = {set_name: i for i, (set_name, _) in enumerate(table)}
+    chosen = {}
+    for name, file in sorted(names.items()):
         set_name = set_of(name, table)
-        if set_name is None:
-            continue
-        width, height = png_size(out / name)
-        if width <= MAX_SIDE and height <= MAX_SIDE:
-            by_set.setdefault(set_name, []).append((name, width, height))
+        if set_name is not None and (file not in chosen or rank[set_name] < rank[chosen[file][0]]):
+            chosen[file] = (set_name, is_level(name))
+    by_set = {}
+    for file, (set_name, by_level) in sorted(chosen.items()):
+        width, height = png_size(out / file)
+        if packable(by_level, width, height):
+            by_set.setdefault(set_name, []).append((file, width, height))
 
     lines = ["# Pictures drawn from a shared page: FILE PAGE LEFT TOP WIDTH HEIGHT."]
     pages_made, errors = set(), []

@@ -12,9 +12,9 @@ Where a picture comes from, first match wins:
 SVG files may name palette colours as {{pink}}, {{pink:outline}} or {{pink:light}}.
 
 Every drawing is written to WORK/svg/NAME.svg and rasterised with rsvg-convert at the catalog
-size. A picture is rasterised again only when its drawing, its size or the rasteriser changed
-(WORK/manifest.json keeps a digest of each), so a second build after a small edit is quick; the
-same sources give byte-identical PNGs. The folder also gets the catalog and the font map, with
+size, and a large one also at smaller levels (see `levels_of`). A picture is rasterised again only
+when its drawing, its size or the rasteriser changed (WORK/manifest.json keeps a digest of each),
+so a second build after a small edit is quick; the same sources give byte-identical PNGs. The folder also gets the catalog and the font map, with
 the fonts it names copied in, so it is a whole asset folder for the game.
 """
 
@@ -51,6 +51,18 @@ TRIM_TABLE = "trimmed.txt"
 TRIMMED = re.compile(r"^(DP_UseItmes_|MP_UseItmes_|MP_UseHair_Front_|MD_Body\.png$)")
 # The ink box is found on a rendering this many times smaller, and widened by one of its pixels.
 PROBE = 8
+# A drawing larger than LEVEL_FROM pixels on a side, and not packed whole onto a page (see
+# atlas.py), is also rasterised at levels 1, 2, ...: level k
+# is its PNG's size times 2 ** (-k / 2), rounded, each level half the pixels of the one before,
+# down to LEVEL_SMALLEST pixels on its longer side or LEVEL_LAST. The renderer draws the
+# smallest level at least as large as the picture is shown, so it reads no more than twice the
+# texels it shows and never enlarges one. Halvings of the side would leave the character of a
+# window half a phone's size (shown at 0.28 of its pixels) on level 0.5, too large for a page.
+# Level k of NAME.png is NAME@k.png; LEVEL_INDEX lists them, `FILE LEVEL WIDTH HEIGHT`.
+LEVEL_INDEX = "levels.txt"
+LEVEL_FROM = 256
+LEVEL_SMALLEST = 64
+LEVEL_LAST = 4
 
 
 def read_catalog(path):
@@ -133,6 +145,41 @@ def rasterise(svg_path, png_path, width, height):
     return None
 
 
+def levels_of(width, height):
+    """[(level, width, height)] of a PNG of this size; none for a small one."""
+    levels = []
+    if max(width, height) > LEVEL_FROM:
+        for level in range(1, LEVEL_LAST + 1):
+            scale = 2 ** (-level / 2)
+            w, h = max(1, round(width * scale)), max(1, round(height * scale))
+            if max(w, h) < LEVEL_SMALLEST:
+                break
+            levels.append((level, w, h))
+    return levels
+
+
+def level_name(name, level):
+    return f"{name[:-4] if name.endswith('.png') else name}@{level}.png"
+
+
+def drawn_levels(name, made):
+    """{level name: PNG drawn} for every level of the ladder: a picture shown smaller than its
+    smallest level is drawn from that level, or whole when it has none."""
+    return {level_name(name, level): level_name(name, min(level, made[-1][0])) if made else name
+            for level in range(1, LEVEL_LAST + 1)}
+
+
+def rasterise_levels(svg_path, png_path):
+    """Rasterises a drawing at the levels of the PNG it gave; returns (error, [(level, w, h)])."""
+    width, height = atlas.png_size(png_path)
+    levels = levels_of(width, height)
+    for level, w, h in levels:
+        error = rasterise(svg_path, png_path.with_name(level_name(png_path.name, level)), w, h)
+        if error:
+            return error, []
+    return None, levels
+
+
 def png_alpha_box(path):
     """(left, top, right, bottom) of the pixels with any alpha in an 8-bit RGBA PNG, or None.
 
@@ -179,15 +226,24 @@ def png_alpha_box(path):
     return box
 
 
+def rasterised(svg_path, png_path, width, height, leveled=True):
+    """Rasterises a drawing, and its levels when it is to have them; returns (error, levels)."""
+    error = rasterise(svg_path, png_path, width, height)
+    return (error, []) if error or not leveled else rasterise_levels(svg_path, png_path)
+
+
 def trim(svg_path, png_path, width, height):
-    """Rasterises only the ink of a picture; returns (error, (left, top)) of the PNG in its size."""
+    """Rasterises only the ink of a picture, and its levels; returns (error, levels, (left, top) of
+    the PNG in its size)."""
     svg = svg_path.read_text()
     whole = f'width="{width}" height="{height}" viewBox="0 0 {width} {height}"'
     with tempfile.TemporaryDirectory() as tmp:
         probe = Path(tmp) / "probe.png"
         error = rasterise(svg_path, probe, max(1, width // PROBE), max(1, height // PROBE))
-        if error or whole not in svg:
-            return error or rasterise(svg_path, png_path, width, height), (0, 0)
+        if error:
+            return error, [], (0, 0)
+        if whole not in svg:
+            return *rasterised(svg_path, png_path, width, height), (0, 0)
         box = png_alpha_box(probe) or (0, 0, 0, 0)
         sx, sy = width / max(1, width // PROBE), height / max(1, height // PROBE)
         left, top = max(0, int((box[0] - 1) * sx)), max(0, int((box[1] - 1) * sy))
@@ -196,7 +252,7 @@ def trim(svg_path, png_path, width, height):
         w, h = right - left, bottom - top
         cut = Path(tmp) / svg_path.name
         cut.write_text(svg.replace(whole, f'width="{w}" height="{h}" viewBox="{left} {top} {w} {h}"', 1))
-        return rasterise(cut, png_path, w, h), (left, top)
+        return *rasterised(cut, png_path, w, h), (left, top)
 
 
 def read_font_map(path):
@@ -230,19 +286,23 @@ def install_fonts(out):
     write_if_changed(out / FONT_MAP, ("\n".join(lines) + "\n").encode())
 
 
+def read_json(path):
+    try:
+        return json.loads(path.read_text())
+    except (OSError, ValueError):
+        return {}
+
+
 def build(catalog, out, work, jobs, untrimmed=None):
     started = time.monotonic()
     entries = read_catalog(catalog)
     manifest_path = work / "manifest.json"
-    try:
-        manifest = json.loads(manifest_path.read_text())
-    except (OSError, ValueError):
-        manifest = {}
-    try:
-        trims = json.loads((work / "trims.json").read_text())
-    except (OSError, ValueError):
-        trims = {}
+    manifest = read_json(manifest_path)
+    trims = read_json(work / "trims.json")
+    levels = read_json(work / "levels.json")
     version = rasteriser_version()
+    ladder = f"{LEVEL_FROM} {LEVEL_SMALLEST} {LEVEL_LAST}"
+    table = atlas.read_table(ART / "pages.txt")
     out.mkdir(parents=True, exist_ok=True)
     (work / "svg").mkdir(parents=True, exist_ok=True)
 
@@ -261,24 +321,31 @@ def build(catalog, out, work, jobs, untrimmed=None):
             digest = hashlib.sha256(b"png\0" + data).hexdigest()
             if manifest.get(name) != digest or not png.exists():
                 write_if_changed(png, data)
+            levels.pop(name, None)
         else:
             data = value.encode()
             svg_path = work / "svg" / (name[:-4] + ".svg")
             write_if_changed(svg_path, data)
             cut = bool(TRIMMED.match(name))
+            # A picture packed whole is drawn from its page at any size: a level of it would be a
+            # texture of its own, a draw more. Only the pictures drawn from their own PNGs get levels.
+            leveled = cut or not atlas.packs_whole(name, width, height, table)
             digest = hashlib.sha256(
-                f"{version}\0{width}x{height}\0{cut}\0".encode() + data).hexdigest()
-            if manifest.get(name) != digest or not png.exists() or (cut and name not in trims):
-                todo.append((name, svg_path, png, width, height, cut))
+                f"{version}\0{width}x{height}\0{cut}\0{leveled and ladder}\0".encode()
+                + data).hexdigest()
+            whole = png.exists() and name in levels and all(
+                (out / level_name(name, level)).exists() for level, _, _ in levels[name])
+            if manifest.get(name) != digest or not whole or (cut and name not in trims):
+                todo.append((name, svg_path, png, width, height, cut, leveled))
         built[name] = digest
 
     def run(job):
-        name, svg_path, png, width, height, cut = job
-        if not cut:
+        name, svg_path, png, width, height, cut, leveled = job
+        if cut:
+            error, levels[name], trims[name] = trim(svg_path, png, width, height)
+        else:
             trims.pop(name, None)
-            return rasterise(svg_path, png, width, height)
-        error, at = trim(svg_path, png, width, height)
-        trims[name] = at
+            error, levels[name] = rasterised(svg_path, png, width, height, leveled)
         return error
 
     with ThreadPoolExecutor(max_workers=jobs) as pool:
@@ -289,20 +356,33 @@ def build(catalog, out, work, jobs, untrimmed=None):
     for name in failed:
         built.pop(name, None)
 
-    # A picture whose source went away leaves the folder with it.
+    # A picture whose source went away leaves the folder with it, and so do levels no longer made.
     for name in set(manifest) - set(built):
         (out / name).unlink(missing_ok=True)
     trims = {name: at for name, at in trims.items() if name in built}
+    levels = {name: made for name, made in levels.items() if name in built}
+    level_files = {level_name(name, level) for name, made in levels.items() for level, _, _ in made}
+    for old in out.glob("*@*.png"):
+        if old.name not in level_files:
+            old.unlink()
     write_if_changed(work / "trims.json", (json.dumps(trims, indent=0, sort_keys=True) + "\n").encode())
+    write_if_changed(work / "levels.json", (json.dumps(levels, indent=0, sort_keys=True) + "\n").encode())
     write_if_changed(manifest_path, (json.dumps(built, indent=0, sort_keys=True) + "\n").encode())
     write_if_changed(out / "catalog.txt", Path(catalog).read_bytes())
     table = ["# Pictures cut to their ink: FILE LEFT TOP places the PNG's top-left in the catalog size."]
     table += [f"{name} {x} {y}" for name, (x, y) in sorted(trims.items())]
     write_if_changed(out / TRIM_TABLE, ("\n".join(table) + "\n").encode())
+    index = ["# Pictures also drawn smaller: FILE LEVEL WIDTH HEIGHT; the level's PNG is NAME@LEVEL.png."]
+    index += [f"{name} {level} {w} {h}" for name, made in sorted(levels.items()) for level, w, h in made]
+    write_if_changed(out / LEVEL_INDEX, ("\n".join(index) + "\n").encode())
     # An artist's picture and a picture cut to its ink keep their own PNGs, so an override needs
-    # no repacking and the untrimmed folder shares the pages.
-    packing = atlas.build_atlases(out, ART / "pages.txt", set(built) - overridden - set(trims),
-                                  write_if_changed)
+    # no repacking. A page set may name levels of either, drawn in the trimmed place (the
+    # untrimmed folder's index leaves them out).
+    packed = {name: name for name in set(built) - overridden - set(trims)}
+    for name, made in levels.items():
+        if name not in overridden:
+            packed.update(drawn_levels(name, made))
+    packing = atlas.build_atlases(out, ART / "pages.txt", packed, write_if_changed)
     for error in packing:
         print(error, file=sys.stderr)
     errors += packing
@@ -310,7 +390,7 @@ def build(catalog, out, work, jobs, untrimmed=None):
         errors += write_untrimmed(out, work, untrimmed, entries, trims, jobs)
     install_fonts(out)
 
-    print(f"art: {len(built)} pictures ({len(todo)} rasterised) in "
+    print(f"art: {len(built)} pictures ({len(todo)} rasterised, {len(level_files)} levels) in "
           f"{time.monotonic() - started:.1f} s; {len(missing)} without a source")
     return 1 if errors else 0
 
@@ -332,10 +412,20 @@ def pictures_named_in(folders):
 def write_untrimmed(out, work, folder, entries, trims, jobs):
     """The same asset folder with every trimmed picture whole, to measure trimming against."""
     folder.mkdir(parents=True, exist_ok=True)
+    # Levels and pages hold the trimmed pixels: the whole pictures have no levels and are drawn
+    # from their own PNGs.
+    tables = (TRIM_TABLE, LEVEL_INDEX, atlas.INDEX)
+    for table in tables:
+        if (folder / table).is_symlink():
+            (folder / table).unlink()
     (folder / TRIM_TABLE).unlink(missing_ok=True)
+    (folder / LEVEL_INDEX).unlink(missing_ok=True)
+    placed = (out / atlas.INDEX).read_text().splitlines(keepends=True)
+    write_if_changed(folder / atlas.INDEX, "".join(
+        line for line in placed if line.startswith("#") or line.rsplit(None, 5)[0] not in trims).encode())
     for item in out.iterdir():
         link = folder / item.name
-        if item.name not in trims and item.name != TRIM_TABLE and not link.is_symlink():
+        if item.name not in trims and item.name not in tables and not link.is_symlink():
             link.unlink(missing_ok=True)
             link.symlink_to(item.resolve())
     sizes = {name: (w, h) for name, w, h in entries}

@@ -1,8 +1,10 @@
 #pragma once
 
 // The running scene's frame drawn the cheapest way SDL allows: the very quads the renderer sends,
-// each showing as many texels of a region as large as its picture, all from one atlas in one
-// SDL_RenderGeometry call. The yardstick of the renderer's draws.
+// each showing as many texels of a region as large as the texture the renderer drew it from (its
+// page, its own PNG, or the level of it drawn: a picture shown small samples the same smaller
+// level here), all from one atlas in one SDL_RenderGeometry call. The yardstick of the
+// renderer's draws.
 
 #include <algorithm>
 #include <string>
@@ -14,8 +16,9 @@
 
 namespace batched {
 
-// The frame's quads as one draw: each texture the frame used has a region of its size in one
-// atlas (flat fills sample a white corner), and every quad keeps its corners and colours.
+// The frame's quads as one draw: each texture the frame used (a picture's, an atlas page, a page
+// of texts) has a region of its size in one atlas (flat fills sample a white corner), and every
+// quad keeps its corners and colours.
 struct BatchedFrame {
   render::TexturePtr atlas;
   std::vector<SDL_Vertex> vertices;

@@ -6,7 +6,7 @@
 // times the batched one's wall time and 1.25 times its main thread's CPU. Run by hand, not by
 // ctest; the last lines give the renderer's counters on the dress-up screen, a battle's reveal
 // and its celebration at a phone's size (software), and in the window, where pictures come from
-// the atlas pages.
+// the atlas pages and texts and particle shapes from the renderer's shared pages.
 
 #include <benchmark/benchmark.h>
 

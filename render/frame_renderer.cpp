@@ -42,9 +42,10 @@ SDL_FPoint onTexture(const Picture& picture, SDL_FPoint uv) {
   return {picture.source.x + uv.x * picture.source.w, picture.source.y + uv.y * picture.source.h};
 }
 
-// Texts not drawn for this many frames give their textures back.
-constexpr std::uint64_t kTextKeepFrames = 120;
 constexpr int kShapeSize = 32;
+// Runs a quad may be moved past to join an earlier one of its texture: enough for a screen's
+// interleaved labels and pictures, few enough that a frame of many runs stays cheap.
+constexpr std::size_t kRunsLookedBack = 16;
 
 SDL_Color tinted(const engine::Node& node, engine::Color4B base = {}) {
   const engine::Color3B tint = node.color();
@@ -63,6 +64,11 @@ SDL_Rect outputRect(const engine::Affine& designToOutput, const engine::Rect& de
   const int top = static_cast<int>(std::floor(r.minY()));
   return {left, top, static_cast<int>(std::ceil(r.maxX())) - left,
           static_cast<int>(std::ceil(r.maxY())) - top};
+}
+
+bool sameClip(const std::optional<SDL_Rect>& a, const std::optional<SDL_Rect>& b) {
+  return a.has_value() == b.has_value() &&
+         (!a || (a->x == b->x && a->y == b->y && a->w == b->w && a->h == b->h));
 }
 
 std::optional<SDL_Rect> intersect(const std::optional<SDL_Rect>& outer, const SDL_Rect& inner) {
@@ -162,7 +168,12 @@ SDL_BlendMode blendModeFor(SDL_Renderer* renderer, const engine::BlendFunc& blen
 }
 
 FrameRenderer::FrameRenderer(SDL_Renderer* renderer, Reports& reports)
-    : renderer_(renderer), fonts_(reports), pictures_(renderer, fonts_, reports) {}
+    : renderer_(renderer), fonts_(reports), pictures_(renderer, fonts_, reports), texts_(renderer) {
+  // SDL's software renderer copies a cut quad's texels from a rounded part of its texture.
+  SDL_RendererInfo info{};
+  cutsToClip_ =
+      SDL_GetRendererInfo(renderer, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE) == 0;
+}
 
 void FrameRenderer::fitToOutput(const engine::View& view) {
   // The viewport, not the whole output: a window shows the device in part of itself.
@@ -187,9 +198,11 @@ void FrameRenderer::draw(const engine::Director& director) {
   seconds_ = director.now().asSeconds();
   placeholdersDrawn_.clear();
   fitToOutput(director.activeView());
+  texts_.usePages(pictures_.usesAtlases());
   SDL_SetRenderTarget(renderer_, nullptr);
   SDL_RenderSetClipRect(renderer_, nullptr);
   appliedClip_.reset();
+  sdlClip_.reset();
   SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
   SDL_RenderClear(renderer_);
   clips_.clear();
@@ -205,19 +218,14 @@ void FrameRenderer::draw(const engine::Director& director) {
     }
   }
   endInverted();
-  applyClip(noClip_);
   flush();
-  std::erase_if(texts_, [this](const auto& entry) {
-    return entry.second.lastFrame + kTextKeepFrames < frame_;
-  });
+  if (sdlClip_) {
+    SDL_RenderSetClipRect(renderer_, nullptr);
+    sdlClip_.reset();
+  }
+  texts_.endFrame();
   pictures_.endFrame();
-  counters_.textureBytes = pictures_.bytes();
-  for (const auto& [key, text] : texts_) {
-    countTexture(text.texture.get());
-  }
-  for (const TexturePtr& shape : shapes_) {
-    countTexture(shape.get());
-  }
+  counters_.textureBytes = pictures_.bytes() + texts_.bytes();
   countTexture(invertedLayer_.get());
 }
 
@@ -266,17 +274,9 @@ const FrameRenderer::ClipState& FrameRenderer::clipFor(const engine::Node* clipp
   return clips_.back().second;
 }
 
+// Each run keeps its clip; SDL is told when the runs are drawn.
 void FrameRenderer::applyClip(const ClipState& state) {
-  const auto same = [](const std::optional<SDL_Rect>& a, const std::optional<SDL_Rect>& b) {
-    return a.has_value() == b.has_value() &&
-           (!a || (a->x == b->x && a->y == b->y && a->w == b->w && a->h == b->h));
-  };
-  if (same(state.rect, appliedClip_)) {
-    return;
-  }
-  flush();
   appliedClip_ = state.rect;
-  SDL_RenderSetClipRect(renderer_, state.rect ? &*state.rect : nullptr);
 }
 
 // The children of an inverted clipping node are drawn into a layer of their own, the stencil's
@@ -302,6 +302,7 @@ void FrameRenderer::beginInverted(const engine::ClippingNode* node) {
   }
   SDL_SetTextureBlendMode(invertedLayer_.get(), SDL_BLENDMODE_BLEND);
   appliedClip_.reset();
+  sdlClip_.reset();
   SDL_RenderSetClipRect(renderer_, nullptr);
   SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 0);
   SDL_RenderClear(renderer_);
@@ -319,6 +320,7 @@ void FrameRenderer::endInverted() {
               {{0, 0}, stencil.contentSize()});
   SDL_SetRenderTarget(renderer_, nullptr);
   appliedClip_.reset();
+  sdlClip_.reset();
   SDL_RenderSetClipRect(renderer_, nullptr);
   SDL_RenderCopy(renderer_, invertedLayer_.get(), nullptr, nullptr);
   ++counters_.drawCalls;
@@ -376,8 +378,16 @@ void FrameRenderer::drawItem(const engine::DrawItem& item) {
     }
   } else if (const auto* layer = dynamic_cast<const engine::ColorLayer*>(&node)) {
     const engine::Color4B fill = layer->fillColor();
-    quad(nullptr, SDL_BLENDMODE_BLEND, toOutput, {{0, 0}, node.contentSize()}, {0, 0}, {1, 1},
-         {fill.r, fill.g, fill.b, fill.a});
+    const SDL_Color color{fill.r, fill.g, fill.b, fill.a};
+    if (const DynamicAtlas::Piece* white = fillPiece()) {
+      const SDL_FPoint middle{white->source.x + white->source.w / 2,
+                              white->source.y + white->source.h / 2};
+      quad(white->texture, SDL_BLENDMODE_BLEND, toOutput, {{0, 0}, node.contentSize()}, middle,
+           middle, color);
+    } else {
+      quad(nullptr, SDL_BLENDMODE_BLEND, toOutput, {{0, 0}, node.contentSize()}, {0, 0}, {1, 1},
+           color);
+    }
   } else if (const auto* label = dynamic_cast<const engine::TextLabel*>(&node)) {
     drawLabel(*label, toOutput);
   } else if (const auto* bar = dynamic_cast<const engine::ProgressBar*>(&node)) {
@@ -387,8 +397,12 @@ void FrameRenderer::drawItem(const engine::DrawItem& item) {
   }
 }
 
-const Picture& FrameRenderer::pictureToDraw(const std::string& file) {
-  const Picture& picture = pictures_.get(file);
+const Picture& FrameRenderer::pictureToDraw(const std::string& file,
+                                            const engine::Affine& toOutput) {
+  // Output pixels per unit along each of the node's axes, as large turned or mirrored.
+  const engine::Vec2 pixelsPerUnit{std::sqrt(toOutput.a * toOutput.a + toOutput.b * toOutput.b),
+                                   std::sqrt(toOutput.c * toOutput.c + toOutput.d * toOutput.d)};
+  const Picture& picture = pictures_.get(file, pixelsPerUnit);
   if (picture.placeholder) {
     placeholdersDrawn_.insert(file);
   }
@@ -406,7 +420,7 @@ void FrameRenderer::drawSprite(const engine::Sprite& sprite, const engine::Affin
 void FrameRenderer::drawPicture(const std::string& file, const engine::Node& node,
                                 const engine::Affine& toOutput, bool flipX, bool flipY,
                                 SDL_BlendMode blend) {
-  const Picture& picture = pictureToDraw(file);
+  const Picture& picture = pictureToDraw(file, toOutput);
   const SDL_FPoint uv0 = onTexture(picture, {flipX ? 1.0f : 0.0f, flipY ? 1.0f : 0.0f});
   const SDL_FPoint uv1 = onTexture(picture, {flipX ? 0.0f : 1.0f, flipY ? 0.0f : 1.0f});
   quad(picture.texture, blend, toOutput, placed(picture, node.contentSize(), flipX, flipY), uv0,
@@ -418,7 +432,7 @@ void FrameRenderer::drawProgress(const engine::ProgressBar& bar, const engine::A
   if (size.width <= 0 || size.height <= 0 || bar.picture().empty()) {
     return;
   }
-  const Picture& picture = pictureToDraw(bar.picture());
+  const Picture& picture = pictureToDraw(bar.picture(), toOutput);
   const engine::Rect area = placed(picture, size, false, false);
   const engine::Rect full = bar.visibleRect();
   // What shows of the bar, as far as the picture's pixels reach.
@@ -437,8 +451,8 @@ void FrameRenderer::drawProgress(const engine::ProgressBar& bar, const engine::A
   quad(picture.texture, SDL_BLENDMODE_BLEND, toOutput, shown, uv0, uv1, tinted(bar));
 }
 
-const FrameRenderer::TextEntry* FrameRenderer::lineTexture(const engine::TextLabel& label,
-                                                           const std::string& line, int pixelSize) {
+const DynamicAtlas::Piece* FrameRenderer::lineTexture(const engine::TextLabel& label,
+                                                      const std::string& line, int pixelSize) {
   const engine::Color4B fill = label.textColor();
   const std::optional<engine::TextOutline> outline = label.outline();
   const int outlinePixels =
@@ -456,9 +470,8 @@ const FrameRenderer::TextEntry* FrameRenderer::lineTexture(const engine::TextLab
   }
   textKey_ += '|';
   textKey_ += line;
-  if (auto it = texts_.find(textKey_); it != texts_.end()) {
-    it->second.lastFrame = frame_;
-    return &it->second;
+  if (const DynamicAtlas::Piece* kept = texts_.find(textKey_)) {
+    return kept;
   }
   TTF_Font* font = fonts_.get(label.fontFile(), pixelSize);
   if (font == nullptr) {
@@ -477,16 +490,7 @@ const FrameRenderer::TextEntry* FrameRenderer::lineTexture(const engine::TextLab
       surface = std::move(around);
     }
   }
-  if (!surface) {
-    return nullptr;
-  }
-  TextEntry entry{TexturePtr(SDL_CreateTextureFromSurface(renderer_, surface.get())), surface->w,
-                  surface->h, frame_};
-  if (!entry.texture) {
-    return nullptr;
-  }
-  SDL_SetTextureBlendMode(entry.texture.get(), SDL_BLENDMODE_BLEND);
-  return &texts_.emplace(textKey_, std::move(entry)).first->second;
+  return surface ? texts_.add(textKey_, *surface) : nullptr;
 }
 
 void FrameRenderer::drawLabel(const engine::TextLabel& label, const engine::Affine& toOutput) {
@@ -505,7 +509,7 @@ void FrameRenderer::drawLabel(const engine::TextLabel& label, const engine::Affi
     if (lines[i].empty()) {
       continue;
     }
-    const TextEntry* text = lineTexture(label, lines[i], pixelSize);
+    const DynamicAtlas::Piece* text = lineTexture(label, lines[i], pixelSize);
     if (text == nullptr) {
       continue;
     }
@@ -522,27 +526,45 @@ void FrameRenderer::drawLabel(const engine::TextLabel& label, const engine::Affi
       left = box.width - width;
     }
     const float lineMiddle = box.height - (static_cast<float>(i) + 0.5f) * lineHeight;
-    quad(text->texture.get(), SDL_BLENDMODE_BLEND, toOutput,
-         {{left, lineMiddle - height / 2}, {width, height}}, {0, 0}, {1, 1}, color);
+    quad(text->texture, SDL_BLENDMODE_BLEND, toOutput,
+         {{left, lineMiddle - height / 2}, {width, height}}, {text->source.x, text->source.y},
+         {text->source.x + text->source.w, text->source.y + text->source.h}, color);
   }
 }
 
-SDL_Texture* FrameRenderer::shapeTexture(Shape shape) {
+// Keys no text's has: a text's starts with its font's file name.
+constexpr const char* kShapeKeys[] = {"\nglow", "\nstar", "\nconfetti"};
+constexpr const char* kFillKey = "\nfill";
+
+const DynamicAtlas::Piece* FrameRenderer::shapePiece(Shape shape) {
+  const auto number = static_cast<std::size_t>(shape);
+  const std::string key = kShapeKeys[number];
+  if (const DynamicAtlas::Piece* kept = texts_.find(key)) {
+    return kept;
+  }
   // The asset folder's white particle pictures, tinted per particle; drawn here without them.
   static constexpr const char* kPictures[] = {"Particle_Glow.png", "Particle_Star.png",
                                               "Particle_Confetti.png"};
-  TexturePtr& texture = shapes_[static_cast<int>(shape)];
-  if (!texture) {
-    SurfacePtr surface;
-    if (const auto path = engine::assets().find(kPictures[static_cast<int>(shape)])) {
-      surface.reset(IMG_Load(path->c_str()));
-    }
-    if (!surface) {
-      surface = makeShape(static_cast<int>(shape));
-    }
-    texture.reset(SDL_CreateTextureFromSurface(renderer_, surface.get()));
+  SurfacePtr surface;
+  if (const auto path = engine::assets().find(kPictures[number])) {
+    surface.reset(IMG_Load(path->c_str()));
   }
-  return texture.get();
+  if (!surface) {
+    surface = makeShape(static_cast<int>(shape));
+  }
+  return texts_.add(key, *surface);
+}
+
+const DynamicAtlas::Piece* FrameRenderer::fillPiece() {
+  if (!texts_.usesPages()) {
+    return nullptr;  // SDL's software renderer fills without a texture more cheaply
+  }
+  if (const DynamicAtlas::Piece* kept = texts_.find(kFillKey)) {
+    return kept;
+  }
+  SurfacePtr white = makeSurface(2, 2);
+  SDL_FillRect(white.get(), nullptr, SDL_MapRGBA(white->format, 255, 255, 255, 255));
+  return texts_.add(kFillKey, *white);
 }
 
 void FrameRenderer::drawParticles(const engine::ParticleSystem& system,
@@ -554,10 +576,11 @@ void FrameRenderer::drawParticles(const engine::ParticleSystem& system,
   const Shape shape = look.shape == ParticleShape::kStar       ? Shape::kStar
                       : look.shape == ParticleShape::kConfetti ? Shape::kConfetti
                                                                : Shape::kGlow;
-  SDL_Texture* texture = shapeTexture(shape);
-  if (texture == nullptr) {
+  const DynamicAtlas::Piece* piece = shapePiece(shape);
+  if (piece == nullptr) {
     return;
   }
+  const SDL_FRect& part = piece->source;
   const SDL_BlendMode blend = shape == Shape::kConfetti ? SDL_BLENDMODE_BLEND : SDL_BLENDMODE_ADD;
   const engine::Vec2 origin = world.apply({system.anchorPoint().x * system.contentSize().width,
                                            system.anchorPoint().y * system.contentSize().height});
@@ -583,13 +606,16 @@ void FrameRenderer::drawParticles(const engine::ParticleSystem& system,
                                      {centre.x + ax - bx, centre.y + ay - by},
                                      {centre.x + ax + bx, centre.y + ay + by},
                                      {centre.x - ax + bx, centre.y - ay + by}};
-    const SDL_FPoint uvs[4] = {{0, 1}, {1, 1}, {1, 0}, {0, 0}};
+    const SDL_FPoint uvs[4] = {{part.x, part.y + part.h},
+                               {part.x + part.w, part.y + part.h},
+                               {part.x + part.w, part.y},
+                               {part.x, part.y}};
     SDL_Vertex vertices[4];
     for (int i = 0; i < 4; ++i) {
       const engine::Vec2 at = designToOutput_.apply(corners[i]);
       vertices[i] = {{at.x, at.y}, color, uvs[i]};
     }
-    submit(texture, blend, vertices);
+    submit(piece->texture, blend, vertices);
   });
 }
 
@@ -625,6 +651,28 @@ bool axisAligned(const SDL_Vertex (&v)[4]) {
 
 }  // namespace
 
+void cutUpright(SDL_Vertex (&quad)[4], const SDL_FRect& rect) {
+  const SDL_FPoint from = quad[0].position;
+  const SDL_FPoint to = quad[2].position;
+  const SDL_FPoint uv = quad[0].tex_coord;
+  const SDL_FPoint alongX{quad[1].tex_coord.x - uv.x, quad[1].tex_coord.y - uv.y};
+  const SDL_FPoint alongY{quad[3].tex_coord.x - uv.x, quad[3].tex_coord.y - uv.y};
+  const float left = std::max(from.x, rect.x);
+  const float top = std::max(from.y, rect.y);
+  const float right = std::min(to.x, rect.x + rect.w);
+  const float bottom = std::min(to.y, rect.y + rect.h);
+  const auto place = [&](SDL_Vertex& corner, float x, float y) {
+    const float s = (x - from.x) / (to.x - from.x);
+    const float t = (y - from.y) / (to.y - from.y);
+    corner.position = {x, y};
+    corner.tex_coord = {uv.x + s * alongX.x + t * alongY.x, uv.y + s * alongX.y + t * alongY.y};
+  };
+  place(quad[0], left, top);
+  place(quad[1], right, top);
+  place(quad[2], right, bottom);
+  place(quad[3], left, bottom);
+}
+
 void FrameRenderer::submit(SDL_Texture* texture, SDL_BlendMode blend,
                            const SDL_Vertex (&corners)[4]) {
   float left = corners[0].position.x;
@@ -637,7 +685,8 @@ void FrameRenderer::submit(SDL_Texture* texture, SDL_BlendMode blend,
     top = std::min(top, v.position.y);
     bottom = std::max(bottom, v.position.y);
   }
-  const SDL_Rect view = appliedClip_.value_or(SDL_Rect{0, 0, outputWidth_, outputHeight_});
+  const SDL_Rect output{0, 0, outputWidth_, outputHeight_};
+  const SDL_Rect view = *intersect(appliedClip_, output);
   if (right <= left || bottom <= top || right <= static_cast<float>(view.x) ||
       left >= static_cast<float>(view.x + view.w) || bottom <= static_cast<float>(view.y) ||
       top >= static_cast<float>(view.y + view.h)) {
@@ -672,54 +721,114 @@ void FrameRenderer::submit(SDL_Texture* texture, SDL_BlendMode blend,
     }
     return;
   }
-  if (texture != batchTexture_ || blend != batchBlend_) {
-    flush();
-    batchTexture_ = texture;
-    batchBlend_ = blend;
-  }
   // SDL's software renderer draws an upright quad as a scaled copy, and that copy faults when
   // the first corner is not the top left (a picture mirrored by a negative scale, as a battle's
   // opponent is). Naming the corners from the top left, clockwise, draws the same pixels.
+  const bool upright = axisAligned(corners);
   int order[4] = {0, 1, 2, 3};
-  if (axisAligned(corners)) {
+  if (upright) {
     for (int i = 0; i < 4; ++i) {
       const bool atRight = corners[i].position.x == right;
       const bool atBottom = corners[i].position.y == bottom;
       order[atBottom ? (atRight ? 2 : 3) : (atRight ? 1 : 0)] = i;
     }
   }
-  const int first = static_cast<int>(vertices_.size());
-  for (const int i : order) {
-    vertices_.push_back(corners[i]);
+  SDL_Vertex shown[4] = {corners[order[0]], corners[order[1]], corners[order[2]],
+                         corners[order[3]]};
+  std::optional<SDL_Rect> clip = appliedClip_;
+  if (clip) {
+    const auto clipLeft = static_cast<float>(clip->x);
+    const auto clipTop = static_cast<float>(clip->y);
+    const auto clipRight = static_cast<float>(clip->x + clip->w);
+    const auto clipBottom = static_cast<float>(clip->y + clip->h);
+    // A quad whose part in the output lies inside the clip draws the same pixels without it.
+    const bool inside = std::max(left, 0.0f) >= clipLeft && std::max(top, 0.0f) >= clipTop &&
+                        std::min(right, static_cast<float>(outputWidth_)) <= clipRight &&
+                        std::min(bottom, static_cast<float>(outputHeight_)) <= clipBottom;
+    if (inside) {
+      clip.reset();
+    } else if (upright && cutsToClip_) {
+      // Cut to the clip, an upright quad joins the runs around it; SDL is not asked to clip.
+      cutUpright(shown, {clipLeft, clipTop, clipRight - clipLeft, clipBottom - clipTop});
+      left = shown[0].position.x;
+      top = shown[0].position.y;
+      right = shown[2].position.x;
+      bottom = shown[2].position.y;
+      clip.reset();
+    }
   }
+  const Box box{left, top, right, bottom};
+  Run& run = runFor(texture, blend, clip, box);
+  run.vertices.insert(run.vertices.end(), std::begin(shown), std::end(shown));
+  run.boxes.push_back(box);
+  run.bounds = {std::min(run.bounds.left, left), std::min(run.bounds.top, top),
+                std::max(run.bounds.right, right), std::max(run.bounds.bottom, bottom)};
   if (quadLog_ != nullptr) {
-    quadLog_->push_back(
-        {texture, {corners[order[0]], corners[order[1]], corners[order[2]], corners[order[3]]}});
-  }
-  for (const int i : {0, 1, 2, 0, 2, 3}) {
-    indices_.push_back(first + i);
+    quadLog_->push_back({texture, {shown[0], shown[1], shown[2], shown[3]}});
   }
   ++counters_.quadsDrawn;
 }
 
+FrameRenderer::Run& FrameRenderer::runFor(SDL_Texture* texture, SDL_BlendMode blend,
+                                          const std::optional<SDL_Rect>& clip, const Box& box) {
+  // Quads whose boxes are more than a pixel apart share no pixel, so either may be drawn first.
+  const auto near = [](const Box& a, const Box& b) {
+    return a.left < b.right + 1 && b.left < a.right + 1 && a.top < b.bottom + 1 &&
+           b.top < a.bottom + 1;
+  };
+  const std::size_t oldest = openRuns_ > kRunsLookedBack ? openRuns_ - kRunsLookedBack : 0;
+  for (std::size_t i = openRuns_; i-- > oldest;) {
+    Run& run = runs_[i];
+    if (run.texture == texture && run.blend == blend && sameClip(run.clip, clip)) {
+      return run;
+    }
+    if (near(run.bounds, box) && std::any_of(run.boxes.begin(), run.boxes.end(),
+                                             [&](const Box& b) { return near(b, box); })) {
+      break;  // drawn over that run, so after it
+    }
+  }
+  if (openRuns_ == runs_.size()) {
+    runs_.emplace_back();
+  }
+  Run& run = runs_[openRuns_++];
+  run.texture = texture;
+  run.blend = blend;
+  run.clip = clip;
+  run.bounds = box;
+  return run;
+}
+
 void FrameRenderer::flush() {
-  if (vertices_.empty()) {
-    return;
+  for (std::size_t i = 0; i < openRuns_; ++i) {
+    Run& run = runs_[i];
+    if (!sameClip(run.clip, sdlClip_)) {
+      SDL_RenderSetClipRect(renderer_, run.clip ? &*run.clip : nullptr);
+      sdlClip_ = run.clip;
+    }
+    if (run.texture != nullptr) {
+      SDL_SetTextureBlendMode(run.texture, run.blend);
+    } else {
+      SDL_SetRenderDrawBlendMode(renderer_, run.blend);
+    }
+    const std::size_t quads = run.boxes.size();
+    for (auto first = static_cast<int>(indices_.size() / 6 * 4); indices_.size() < quads * 6;
+         first += 4) {
+      for (const int corner : {0, 1, 2, 0, 2, 3}) {
+        indices_.push_back(first + corner);
+      }
+    }
+    SDL_RenderGeometry(renderer_, run.texture, run.vertices.data(),
+                       static_cast<int>(run.vertices.size()), indices_.data(),
+                       static_cast<int>(quads * 6));
+    ++counters_.drawCalls;
+    if (run.texture != boundTexture_) {
+      ++counters_.textureBinds;
+      boundTexture_ = run.texture;
+    }
+    run.vertices.clear();
+    run.boxes.clear();
   }
-  if (batchTexture_ != nullptr) {
-    SDL_SetTextureBlendMode(batchTexture_, batchBlend_);
-  } else {
-    SDL_SetRenderDrawBlendMode(renderer_, batchBlend_);
-  }
-  SDL_RenderGeometry(renderer_, batchTexture_, vertices_.data(), static_cast<int>(vertices_.size()),
-                     indices_.data(), static_cast<int>(indices_.size()));
-  ++counters_.drawCalls;
-  if (batchTexture_ != boundTexture_) {
-    ++counters_.textureBinds;
-    boundTexture_ = batchTexture_;
-  }
-  vertices_.clear();
-  indices_.clear();
+  openRuns_ = 0;
 }
 
 }  // namespace render

@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <fstream>
 #include <optional>
+#include <tuple>
 #include <vector>
 
 #include "engine/assets.h"
@@ -147,55 +148,135 @@ Pictures::Held Pictures::upload(SurfacePtr surface, const std::string& file) {
   return {std::move(texture), bytes, frame_};
 }
 
-const std::map<std::string, Pictures::Placement, std::less<>>& Pictures::atlasIndex() {
-  if (indexedDir_ == engine::assets().assetDir()) {
-    return index_;
+namespace {
+
+// An index line: a file name, which may hold blanks, and the blank-separated fields after it.
+struct IndexLine {
+  std::string file;
+  std::vector<std::string> fields;  // in the line's order
+};
+
+// Nothing when the line has no name before its last `count` fields.
+std::optional<IndexLine> splitIndexLine(const std::string& line, int count) {
+  IndexLine parsed;
+  std::string rest = trimmed(line);
+  for (int i = 0; i < count; ++i) {
+    const auto blank = rest.find_last_of(" \t");
+    if (blank == std::string::npos) {
+      return std::nullopt;
+    }
+    parsed.fields.insert(parsed.fields.begin(), rest.substr(blank + 1));
+    rest = trimmed(rest.substr(0, blank));
+  }
+  parsed.file = std::move(rest);
+  return parsed.file.empty() ? std::nullopt : std::optional(std::move(parsed));
+}
+
+std::optional<int> wholeNumber(const std::string& text) {
+  int value = 0;
+  const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+  if (error != std::errc{} || end != text.data() + text.size()) {
+    return std::nullopt;
+  }
+  return value;
+}
+
+std::string levelFile(const std::string& file, int level) {
+  const std::string_view stem = std::string_view(file).ends_with(".png")
+                                    ? std::string_view(file).substr(0, file.size() - 4)
+                                    : std::string_view(file);
+  return std::string(stem) + "@" + std::to_string(level) + ".png";
+}
+
+// Each line of an index file that is not blank or a comment, with its number.
+template <typename Each>
+void forEachIndexLine(const std::filesystem::path& path, Each each) {
+  std::ifstream in(path);
+  std::string line;
+  for (int number = 1; std::getline(in, line); ++number) {
+    if (!trimmed(line).empty() && !line.starts_with('#') && !each(line, number)) {
+      return;
+    }
+  }
+}
+
+}  // namespace
+
+void Pictures::readIndexes() {
+  // A string compare: this runs for every picture drawn.
+  if (indexedDir_ && indexedDir_->native() == engine::assets().assetDir().native()) {
+    return;
   }
   indexedDir_ = engine::assets().assetDir();
+  readAtlasIndex();
+  readLevelIndex();
+}
+
+void Pictures::readAtlasIndex() {
   index_.clear();
   const auto path = engine::assets().find(std::string(kAtlasIndex));
   if (!path) {
-    return index_;
+    return;
   }
-  std::ifstream in(*path);
-  std::string line;
-  for (int number = 1; std::getline(in, line); ++number) {
-    if (trimmed(line).empty() || line.starts_with('#')) {
-      continue;
+  forEachIndexLine(*path, [&](const std::string& line, int number) {
+    std::optional<IndexLine> parsed = splitIndexLine(line, 5);
+    Placement placement;
+    int* const rect[] = {&placement.rect.x, &placement.rect.y, &placement.rect.w,
+                         &placement.rect.h};
+    for (int i = 0; parsed && i < 4; ++i) {
+      const std::optional<int> value = wholeNumber(parsed->fields[static_cast<std::size_t>(i) + 1]);
+      if (!value) {
+        parsed.reset();
+      } else {
+        *rect[i] = *value;
+      }
     }
-    // The file name may hold blanks: the page and the rectangle are the last five fields.
-    std::vector<std::string> fields;
-    std::string rest = trimmed(line);
-    for (int i = 0; i < 5; ++i) {
-      const auto blank = rest.find_last_of(" \t");
-      fields.push_back(rest.substr(blank == std::string::npos ? 0 : blank + 1));
-      rest = blank == std::string::npos ? std::string() : trimmed(rest.substr(0, blank));
-    }
-    Placement placement{fields[4], {}};
-    int* const rect[] = {&placement.rect.h, &placement.rect.w, &placement.rect.y,
-                         &placement.rect.x};
-    bool numbers = !rest.empty();
-    for (int i = 0; i < 4 && numbers; ++i) {
-      const auto [end, error] =
-          std::from_chars(fields[i].data(), fields[i].data() + fields[i].size(), *rect[i]);
-      numbers = error == std::errc{} && end == fields[i].data() + fields[i].size();
-    }
-    if (!numbers) {
+    if (!parsed) {
       reports_.once(
           path->string() + ":" + std::to_string(number) +
           ": not FILE PAGE LEFT TOP WIDTH HEIGHT; every picture is drawn from its own PNG");
       index_.clear();
-      return index_;
+      return false;
     }
-    index_.insert_or_assign(rest, std::move(placement));
-  }
-  return index_;
+    placement.page = parsed->fields[0];
+    index_.insert_or_assign(parsed->file, std::move(placement));
+    return true;
+  });
 }
 
-std::optional<Picture> Pictures::fromPage(const std::string& file, std::string& pageName) {
-  const auto& index = atlasIndex();
-  const auto placed = index.find(file);
-  if (placed == index.end()) {
+void Pictures::readLevelIndex() {
+  ladders_.clear();
+  const auto path = engine::assets().find(std::string(kLevelIndex));
+  if (!path) {
+    return;
+  }
+  forEachIndexLine(*path, [&](const std::string& line, int number) {
+    const std::optional<IndexLine> parsed = splitIndexLine(line, 3);
+    std::optional<int> values[3];
+    for (std::size_t i = 0; parsed && i < 3; ++i) {
+      values[i] = wholeNumber(parsed->fields[i]);
+    }
+    if (!parsed || !values[0] || !values[1] || !values[2] || *values[1] <= 0 || *values[2] <= 0) {
+      reports_.once(path->string() + ":" + std::to_string(number) +
+                    ": not FILE LEVEL WIDTH HEIGHT; every picture is drawn whole");
+      ladders_.clear();
+      return false;
+    }
+    ladders_[parsed->file].levels.push_back(
+        {levelFile(parsed->file, *values[0]), *values[1], *values[2]});
+    return true;
+  });
+  for (auto& [file, ladder] : ladders_) {
+    std::sort(ladder.levels.begin(), ladder.levels.end(), [](const Level& a, const Level& b) {
+      return std::int64_t{a.width} * a.height > std::int64_t{b.width} * b.height;
+    });
+  }
+}
+
+std::optional<Picture> Pictures::fromPage(const std::string& file, Entry& entry,
+                                          const std::optional<engine::Rect>& area) {
+  const auto placed = index_.find(file);
+  if (placed == index_.end()) {
     return std::nullopt;
   }
   const Placement& where = placed->second;
@@ -237,28 +318,44 @@ std::optional<Picture> Pictures::fromPage(const std::string& file, std::string& 
                   {{0, 0}, {static_cast<float>(r.w), static_cast<float>(r.h)}},
                   {static_cast<float>(r.x) / w, static_cast<float>(r.y) / h,
                    static_cast<float>(r.w) / w, static_cast<float>(r.h) / h}};
-  try {
-    picture.area = engine::assets().pictureArea(file);
-  } catch (const engine::AssetError&) {
-    // Known to the folder but not to the catalog: the picture is its pixels, whole.
+  if (area) {
+    picture.area = *area;
+  } else {
+    try {
+      picture.area = engine::assets().pictureArea(file);
+    } catch (const engine::AssetError&) {
+      // Known to the folder but not to the catalog: the picture is its pixels, whole.
+    }
   }
-  pageName = where.page;
+  entry.page = where.page;
+  entry.onPage = &page->second;
   return picture;
 }
 
+const Pictures::Entry* Pictures::loaded(const std::string& file) {
+  const auto it = entries_.find(file);
+  if (it == entries_.end()) {
+    return nullptr;
+  }
+  it->second.own.lastFrame = frame_;
+  if (it->second.onPage != nullptr) {
+    it->second.onPage->lastFrame = frame_;
+  }
+  return &it->second;
+}
+
 const Picture& Pictures::get(const std::string& file) {
-  if (auto it = entries_.find(file); it != entries_.end()) {
-    it->second.own.lastFrame = frame_;
-    if (!it->second.page.empty()) {
-      pages_.find(it->second.page)->second.lastFrame = frame_;
-    }
-    return it->second.picture;
+  if (const Entry* entry = loaded(file)) {
+    return entry->picture;
   }
   Entry entry;
-  if (std::optional<Picture> shared = useAtlases_ ? fromPage(file, entry.page) : std::nullopt) {
-    entry.picture = *shared;
-    entry.own.lastFrame = frame_;
-    return entries_.emplace(file, std::move(entry)).first->second.picture;
+  entry.own.lastFrame = frame_;
+  if (useAtlases_) {
+    readIndexes();
+    if (std::optional<Picture> shared = fromPage(file, entry, std::nullopt)) {
+      entry.picture = *shared;
+      return entries_.emplace(file, std::move(entry)).first->second.picture;
+    }
   }
   bool isPlaceholder = false;
   entry.own = upload(load(file, isPlaceholder), file);
@@ -278,6 +375,75 @@ const Picture& Pictures::get(const std::string& file) {
     }
   }
   return entries_.emplace(file, std::move(entry)).first->second.picture;
+}
+
+const Picture& Pictures::get(const std::string& file, engine::Vec2 pixelsPerUnit) {
+  // A picture not shown at all, as a popup waiting at scale 0, is loaded whole: the size it
+  // opens to, not a level it passes on the way.
+  if (!useAtlases_ || pixelsPerUnit.x <= 0 || pixelsPerUnit.y <= 0) {
+    return get(file);
+  }
+  readIndexes();
+  const auto found = ladders_.find(file);
+  if (found == ladders_.end()) {
+    return get(file);
+  }
+  Ladder& ladder = found->second;
+  if (!ladder.area) {
+    try {
+      ladder.area = engine::assets().pictureArea(file);
+    } catch (const engine::AssetError&) {
+      // Nowhere to place its levels: the picture is drawn as it would be without them.
+      ladders_.erase(found);
+      return get(file);
+    }
+  }
+  // Half a pixel short of the size shown is no enlargement to be seen.
+  const float width = ladder.area->size.width * pixelsPerUnit.x - 0.5f;
+  const float height = ladder.area->size.height * pixelsPerUnit.y - 0.5f;
+  const Level* chosen = nullptr;
+  for (const Level& smaller : ladder.levels) {
+    if (static_cast<float>(smaller.width) < width || static_cast<float>(smaller.height) < height) {
+      break;
+    }
+    chosen = &smaller;
+  }
+  return chosen != nullptr ? level(*chosen, file, *ladder.area) : get(file);
+}
+
+const Picture& Pictures::level(const Level& chosen, const std::string& of,
+                               const engine::Rect& area) {
+  if (const Entry* entry = loaded(chosen.file)) {
+    return entry->picture;
+  }
+  Entry entry;
+  entry.own.lastFrame = frame_;
+  if (std::optional<Picture> shared = fromPage(chosen.file, entry, area)) {
+    entry.picture = *shared;
+    return entries_.emplace(chosen.file, std::move(entry)).first->second.picture;
+  }
+  SurfacePtr surface;
+  try {
+    if (const auto path = engine::assets().find(chosen.file);
+        path && !engine::assets().refusal(chosen.file)) {
+      surface.reset(IMG_Load(path->c_str()));
+    }
+  } catch (const engine::AssetError&) {
+    // Named after a picture outside the asset folder, which is told of when it is drawn.
+  }
+  if (!surface) {
+    reports_.once("level " + chosen.file + " of " + of +
+                  " does not load; the picture is drawn from a larger one");
+    std::erase_if(ladders_[of].levels,
+                  [file = chosen.file](const Level& l) { return l.file == file; });
+    return get(of);
+  }
+  entry.own = upload(std::move(surface), chosen.file);
+  int width = 0;
+  int height = 0;
+  SDL_QueryTexture(entry.own.texture.get(), nullptr, nullptr, &width, &height);
+  entry.picture = {entry.own.texture.get(), width, height, false, area};
+  return entries_.emplace(chosen.file, std::move(entry)).first->second.picture;
 }
 
 void Pictures::releasePage(const std::string& page) {
@@ -331,8 +497,9 @@ void Pictures::endFrame() {
         held.push_back({page.second.lastFrame, page.first, true});
       }
     }
-    std::sort(held.begin(), held.end(),
-              [](const Idle& a, const Idle& b) { return a.lastFrame < b.lastFrame; });
+    std::sort(held.begin(), held.end(), [](const Idle& a, const Idle& b) {
+      return std::tie(a.lastFrame, a.name) < std::tie(b.lastFrame, b.name);
+    });
     for (auto it = held.begin(); it != held.end() && bytes_ > budget_; ++it) {
       if (it->page) {
         releasePage(it->name);

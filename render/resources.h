@@ -8,7 +8,9 @@
 #include <set>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <utility>
+#include <vector>
 
 #include "engine/geometry.h"
 #include "render/sdl.h"
@@ -69,18 +71,28 @@ struct Picture {
 // A picture the asset folder's atlas index (kAtlasIndex, lines "FILE PAGE LEFT TOP WIDTH HEIGHT")
 // names is drawn from that page, shared by the pictures of one screen, so a run of them is drawn
 // in one call; a page that does not load is reported once and its pictures drawn from their own
-// PNGs. SDL's software renderer faults on mirrored and turned parts of a texture, so it draws
-// every picture from its own PNG unless told otherwise.
+// PNGs. A picture the level index (kLevelIndex, lines "FILE LEVEL WIDTH HEIGHT") names has
+// smaller renderings, level N of NAME.png in NAME@N.png (or on a page), each covering the
+// picture's whole area: a picture shown small is drawn from the smallest level at least as large
+// as it shows. SDL's software renderer faults on mirrored and turned parts of a texture, so it
+// draws every picture from its own PNG, whole, unless told otherwise.
 class Pictures {
  public:
   static constexpr int kDefaultSize = 64;
   static constexpr std::string_view kAtlasIndex = "atlases.txt";
+  static constexpr std::string_view kLevelIndex = "levels.txt";
 
   Pictures(SDL_Renderer* renderer, Fonts& fonts, Reports& reports);
-  // Lets go of every picture loaded when it changes.
+  // Draws from the pages and the levels, or every picture from its own PNG whole; lets go of
+  // every picture loaded when it changes.
   void useAtlases(bool use);
+  bool usesAtlases() const { return useAtlases_; }
   // The picture, loaded if need be; it stays loaded at least until the next endFrame().
   const Picture& get(const std::string& file);
+  // The picture as drawn `pixelsPerUnit` output pixels to a unit of its node along the node's x
+  // and y: its smallest level no smaller than that on either side, so no texel is enlarged, or
+  // the picture itself. A level that does not load is reported once and no longer chosen.
+  const Picture& get(const std::string& file, engine::Vec2 pixelsPerUnit);
   // The memory of the loaded pictures' textures, 4 bytes a pixel.
   std::size_t bytes() const { return bytes_; }
   // Pictures not drawn in the frame that ends are let go when the engine has purged its
@@ -98,21 +110,40 @@ class Pictures {
     std::size_t bytes = 0;
     std::uint64_t lastFrame = 0;
   };
+  // A PNG loaded: a picture's own or one of its levels.
   struct Entry {
-    Held own;  // no texture when drawn from a page
-    std::string page;
+    Held own;                // no texture when drawn from a page
+    std::string page;        // the page's name, or empty
+    Held* onPage = nullptr;  // that page, which outlives its entries
     Picture picture;
   };
   struct Placement {
     std::string page;
     SDL_Rect rect{};
   };
+  struct Level {
+    std::string file;
+    int width = 0;
+    int height = 0;
+  };
+  // A picture's levels, largest first, and the part of its node they cover.
+  struct Ladder {
+    std::vector<Level> levels;
+    std::optional<engine::Rect> area;
+  };
 
   Held upload(SurfacePtr surface, const std::string& file);
-  // The picture drawn from its page, loaded if need be; nothing when the index does not place it
-  // or its page does not load.
-  std::optional<Picture> fromPage(const std::string& file, std::string& page);
-  const std::map<std::string, Placement, std::less<>>& atlasIndex();
+  // The PNG drawn from its page, loaded if need be, covering `area` of its node (the area of the
+  // picture `file` names when there is none); nothing when the index does not place it or its
+  // page does not load.
+  std::optional<Picture> fromPage(const std::string& file, Entry& entry,
+                                  const std::optional<engine::Rect>& area);
+  // The loaded entry of a PNG, touched for this frame, or null.
+  const Entry* loaded(const std::string& file);
+  const Picture& level(const Level& level, const std::string& of, const engine::Rect& area);
+  void readIndexes();
+  void readAtlasIndex();
+  void readLevelIndex();
   void releasePage(const std::string& page);
   SurfacePtr load(const std::string& file, bool& placeholder);
   SurfacePtr placeholder(const std::string& file, bool tellUnknown);
@@ -120,9 +151,10 @@ class Pictures {
   SDL_Renderer* renderer_;
   Fonts& fonts_;
   Reports& reports_;
-  std::map<std::string, Entry, std::less<>> entries_;
-  std::map<std::string, Held, std::less<>> pages_;
-  std::map<std::string, Placement, std::less<>> index_;
+  std::unordered_map<std::string, Entry> entries_;
+  std::unordered_map<std::string, Held> pages_;
+  std::unordered_map<std::string, Placement> index_;
+  std::unordered_map<std::string, Ladder> ladders_;
   std::optional<std::filesystem::path> indexedDir_;
   bool useAtlases_ = true;
   std::size_t bytes_ = 0;

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <array>
 #include <cstdint>
 #include <fstream>
 #include <functional>
@@ -172,6 +174,40 @@ TEST_F(FrameRendererTest, ClipsScrollViewsToTheirWindow) {
   EXPECT_EQ(at(15, 35), kBlack);
 }
 
+// The accelerated renderers cut an upright quad to the clip rather than have SDL clip it.
+TEST(CutUprightTest, KeepsEachPointOfThePictureWhereItWas) {
+  struct Case {
+    const char* what;
+    SDL_FPoint uv[4];   // clockwise from the top left of the quad
+    SDL_FPoint cut[4];  // of its right half's upper half
+  };
+  const Case cases[] = {
+      {"as it is", {{0, 0}, {1, 0}, {1, 1}, {0, 1}}, {{0.5f, 0}, {1, 0}, {1, 0.5f}, {0.5f, 0.5f}}},
+      {"mirrored", {{1, 0}, {0, 0}, {0, 1}, {1, 1}}, {{0.5f, 0}, {0, 0}, {0, 0.5f}, {0.5f, 0.5f}}},
+      {"turned a quarter",
+       {{0, 1}, {0, 0}, {1, 0}, {1, 1}},
+       {{0, 0.5f}, {0, 0}, {0.5f, 0}, {0.5f, 0.5f}}},
+      {"a part of a page",
+       {{0.25f, 0.5f}, {0.75f, 0.5f}, {0.75f, 0.625f}, {0.25f, 0.625f}},
+       {{0.5f, 0.5f}, {0.75f, 0.5f}, {0.75f, 0.5625f}, {0.5f, 0.5625f}}},
+  };
+  const SDL_FPoint corners[4] = {{10, 20}, {50, 20}, {50, 100}, {10, 100}};
+  const SDL_FPoint cutCorners[4] = {{30, 20}, {50, 20}, {50, 60}, {30, 60}};
+  for (const Case& c : cases) {
+    SDL_Vertex quad[4];
+    for (int i = 0; i < 4; ++i) {
+      quad[i] = {corners[i], {255, 255, 255, 255}, c.uv[i]};
+    }
+    cutUpright(quad, {30, 0, 100, 60});
+    for (int i = 0; i < 4; ++i) {
+      EXPECT_FLOAT_EQ(quad[i].position.x, cutCorners[i].x) << c.what << " corner " << i;
+      EXPECT_FLOAT_EQ(quad[i].position.y, cutCorners[i].y) << c.what << " corner " << i;
+      EXPECT_FLOAT_EQ(quad[i].tex_coord.x, c.cut[i].x) << c.what << " corner " << i;
+      EXPECT_FLOAT_EQ(quad[i].tex_coord.y, c.cut[i].y) << c.what << " corner " << i;
+    }
+  }
+}
+
 TEST_F(FrameRendererTest, AnInvertedStencilCutsItsShapeOutOfTheChildren) {
   auto stencil = engine::Sprite::create("white.png");
   stencil->setPosition(32, 32);
@@ -251,29 +287,35 @@ TEST_F(FrameRendererTest, DrawsLabelsInTheirColourWithAFallbackFont) {
   EXPECT_EQ(told_.str(), "");
 }
 
-TEST_F(FrameRendererTest, BatchesRunsOfOneTextureAndDropsWhatIsOutOfView) {
+// A quad joins the last run of its texture unless a quad drawn since overlaps it.
+TEST_F(FrameRendererTest, BatchesQuadsOfOneTextureUnlessOneBetweenCoversThem) {
   struct Case {
     const char* what;
-    std::vector<std::string> pictures;  // placed in a row, in drawing order
+    std::vector<std::string> pictures;  // 8 x 8 each, in a row in drawing order; "": a fill
+    float step;                         // from one to the next
     std::uint64_t drawCalls;
     std::uint64_t binds;
   };
   const Case cases[] = {
-      {"one texture", {"white.png", "white.png", "white.png"}, 1, 1},
-      {"two runs", {"white.png", "white.png", "halves.png", "halves.png"}, 2, 2},
-      {"interleaved", {"white.png", "halves.png", "white.png"}, 3, 3},
-      {"a run broken by a colour layer", {"white.png", "", "white.png"}, 3, 3},
+      {"one texture", {"white.png", "white.png", "white.png"}, 10, 1, 1},
+      {"two runs", {"white.png", "white.png", "halves.png", "halves.png"}, 10, 2, 2},
+      {"interleaved, apart", {"white.png", "halves.png", "white.png"}, 10, 2, 2},
+      {"interleaved, overlapping", {"white.png", "halves.png", "white.png"}, 6, 3, 3},
+      {"a fill between, apart", {"white.png", "", "white.png"}, 10, 2, 2},
+      {"a fill between, overlapping", {"white.png", "", "white.png"}, 6, 3, 3},
   };
   for (const Case& c : cases) {
     scene_->removeAllChildren();
     float x = 8;
     for (const std::string& file : c.pictures) {
       if (file.empty()) {
-        scene_->addChild(engine::ColorLayer::create({0, 255, 0, 255}, 4, 4));
+        auto fill = engine::ColorLayer::create({0, 255, 0, 255}, 8, 8);
+        fill->setPosition(x - 4, 4);
+        scene_->addChild(fill);
       } else {
         sprite(*scene_, file, {x, 8});
       }
-      x += 10;
+      x += c.step;
     }
     sprite(*scene_, "white.png", {-20, 8});        // wholly left of the view
     sprite(*scene_, "white.png", {8, kSide + 5});  // wholly above it
@@ -284,6 +326,41 @@ TEST_F(FrameRendererTest, BatchesRunsOfOneTextureAndDropsWhatIsOutOfView) {
     EXPECT_EQ(counted.quadsDrawn, c.pictures.size()) << c.what;
     EXPECT_EQ(counted.quadsCulled, 2u) << c.what;
   }
+  // The last case's quads overlap: each shows over the one before.
+  EXPECT_EQ(at(11, 8), (Rgb{0, 255, 0}));
+  EXPECT_EQ(at(17, 8), kWhite);
+}
+
+// Drawn from a shared page, labels and fills batch with one another and show the very pixels
+// they show from textures of their own.
+TEST_F(FrameRendererTest, DrawsLabelsAndFillsFromASharedPage) {
+  auto fill = engine::ColorLayer::create({0, 90, 200, 160}, 30, 20);
+  fill->setPosition(4, 36);
+  scene_->addChild(fill);
+  for (const auto& [text, y] : {std::pair{"Mim", 46.0f}, {"Wow", 12.0f}}) {
+    auto label = engine::TextLabel::create(text, "NoSuchFont.ttf", 14);
+    label->setPosition(32, y);
+    label->setTextColor({255, 220, 0, 255});
+    label->enableOutline({120, 0, 0, 255}, 1);
+    scene_->addChild(label);
+  }
+  const auto frame = [this] {
+    frame_.draw(engine::Director::instance());
+    std::vector<Uint8> rgb(std::size_t{kSide} * kSide * 3);
+    SDL_RenderReadPixels(frame_.renderer().sdlRenderer(), nullptr, SDL_PIXELFORMAT_RGB24,
+                         rgb.data(), kSide * 3);
+    return rgb;
+  };
+  const std::vector<Uint8> own = frame();
+  EXPECT_EQ(frame_.renderer().counters().drawCalls, 3u);
+  EXPECT_EQ(frame_.renderer().drawnTexts().pages(), 0u);
+
+  frame_.renderer().pictures().useAtlases(true);
+  EXPECT_TRUE(frame() == own) << "the same pixels from the page";
+  EXPECT_EQ(frame_.renderer().counters().drawCalls, 1u);
+  EXPECT_EQ(frame_.renderer().drawnTexts().pages(), 1u);
+  EXPECT_EQ(frame_.renderer().counters().textureBytes,
+            std::size_t{DynamicAtlas::kPageWidth} * DynamicAtlas::kPageHeight * 4);
 }
 
 TEST_F(FrameRendererTest, LetsPicturesGoAfterAPurgeAndOverItsBudget) {
@@ -412,6 +489,143 @@ TEST_F(AtlasTest, LetsAPageGoWhenNoneOfItsPicturesIsDrawn) {
   shown->setPicture("split.png");
   EXPECT_EQ(at(10, 8), kBlue);
   EXPECT_EQ(pictures.bytes(), kPageBytes) << "over the budget, the idle picture goes";
+}
+
+// A 16 x 16 green picture with levels of its own colours: 11 x 11 red, 8 x 8 blue, 6 x 6 white.
+class LevelTest : public FrameRendererTest {
+ protected:
+  void SetUp() override {
+    FrameRendererTest::SetUp();
+    const auto flat = [](SDL_Color c) { return [c](int, int) { return c; }; };
+    writePng("big.png", 16, 16, flat({0, 255, 0, 255}));
+    writePng("big@1.png", 11, 11, flat({255, 0, 0, 255}));
+    writePng("big@2.png", 8, 8, flat({0, 0, 255, 255}));
+    writePng("big@3.png", 6, 6, flat({255, 255, 255, 255}));
+    writeLevels("big.png 1 11 11\nbig.png 2 8 8\nbig.png 3 6 6\n");
+    frame_.renderer().pictures().useAtlases(true);
+  }
+  void writeLevels(const std::string& lines) {
+    std::ofstream(folder_ / std::string(Pictures::kLevelIndex)) << "# FILE LEVEL W H\n" << lines;
+  }
+  // The output pixels drawn (not black) in the frame: left, bottom, right, top, y up.
+  std::array<int, 4> inkBox() {
+    frame_.draw(engine::Director::instance());
+    constexpr std::size_t kRow = std::size_t{kSide} * 3;
+    std::vector<Uint8> rgb(kRow * kSide);
+    SDL_RenderReadPixels(frame_.renderer().sdlRenderer(), nullptr, SDL_PIXELFORMAT_RGB24,
+                         rgb.data(), kSide * 3);
+    std::array<int, 4> box{kSide, kSide, -1, -1};
+    for (int y = 0; y < kSide; ++y) {
+      for (int x = 0; x < kSide; ++x) {
+        const Uint8* c = &rgb[kRow * static_cast<std::size_t>(y) + static_cast<std::size_t>(x) * 3];
+        if (c[0] != 0 || c[1] != 0 || c[2] != 0) {
+          const int up = kSide - 1 - y;
+          box = {std::min(box[0], x), std::min(box[1], up), std::max(box[2], x),
+                 std::max(box[3], up)};
+        }
+      }
+    }
+    return box;
+  }
+};
+
+TEST_F(LevelTest, DrawsTheSmallestLevelNoSmallerThanThePictureShows) {
+  struct Case {
+    const char* what;
+    float scaleX;
+    float scaleY;
+    Rgb drawn;
+  };
+  const Case cases[] = {
+      {"at its size", 1, 1, kGreen},
+      {"enlarged", 2, 2, kGreen},
+      {"at 0.7: 11.2 pixels, within half a pixel of level 1", 0.7f, 0.7f, kRed},
+      {"at 0.6: level 2 would be enlarged", 0.6f, 0.6f, kRed},
+      {"at half its size", 0.5f, 0.5f, kBlue},
+      {"smaller than its smallest level", 0.2f, 0.2f, kWhite},
+      {"halved along x only: as tall as it is", 0.5f, 1, kGreen},
+      {"halved along y only", 1, 0.5f, kGreen},
+      {"mirrored at half its size", -0.5f, 0.5f, kBlue},
+  };
+  for (const Case& c : cases) {
+    scene_->removeAllChildren();
+    auto s = sprite(*scene_, "big.png", {32, 32});
+    s->setScaleX(c.scaleX);
+    s->setScaleY(c.scaleY);
+    EXPECT_EQ(at(32, 32), c.drawn) << c.what;
+  }
+  auto turned = sprite(*scene_, "big.png", {32, 32}, 0.5f);
+  turned->setRotation(90);
+  EXPECT_EQ(at(32, 32), kBlue) << "turned, as large as upright";
+}
+
+TEST_F(LevelTest, ALevelLandsWhereThePictureWouldAndLoadsAlone) {
+  // Cut to its ink: the 16 x 16 pixels sit at (8, 8) of a 32 x 32 picture.
+  std::ofstream(folder_ / engine::Assets::kTrimTable) << "big.png 8 8\n";
+  std::ofstream(folder_ / "catalog.txt") << "big.png 32 32\n";
+  engine::assets().loadCatalog(folder_ / "catalog.txt");
+  auto s = sprite(*scene_, "big.png", {32, 32}, 0.5f);  // the pixels cover 28..36
+  const std::array<int, 4> whole{28, 28, 35, 35};
+  EXPECT_EQ(at(32, 32), kBlue);
+  EXPECT_EQ(inkBox(), whole) << "level 2 lands where the picture would";
+  EXPECT_EQ(frame_.renderer().pictures().bytes(), std::size_t{8} * 8 * 4)
+      << "the picture itself is not loaded";
+  s->setFlippedY(true);
+  EXPECT_EQ(inkBox(), whole);
+  s->setScale(0);
+  frame_.draw(engine::Director::instance());
+  EXPECT_EQ(frame_.renderer().pictures().bytes(), std::size_t{8} * 8 * 4 + std::size_t{16} * 16 * 4)
+      << "a picture waiting at scale 0 is loaded whole, as it will open";
+  s->setScale(0.5f);
+
+  frame_.renderer().pictures().useAtlases(false);
+  EXPECT_EQ(at(32, 32), kGreen) << "the software renderer draws every picture whole";
+  EXPECT_EQ(inkBox(), whole);
+}
+
+TEST_F(LevelTest, DrawsALevelFromItsPage) {
+  writePng("page.png", 10, 8, [](int x, int) {
+    return x < 8 ? SDL_Color{255, 255, 0, 255} : SDL_Color{0, 0, 0, 0};
+  });
+  std::ofstream(folder_ / std::string(Pictures::kAtlasIndex)) << "big@2.png page.png 0 0 8 8\n";
+  sprite(*scene_, "big.png", {16, 16}, 0.5f);
+  sprite(*scene_, "big.png", {48, 48}, 0.5f);
+  EXPECT_EQ(at(16, 16), (Rgb{255, 255, 0}));
+  EXPECT_EQ(at(48, 48), (Rgb{255, 255, 0}));
+  EXPECT_EQ(frame_.renderer().counters().drawCalls, 1u);
+}
+
+TEST_F(LevelTest, ALevelThatDoesNotLoadIsToldOfOnceAndALargerOneDrawn) {
+  struct Case {
+    const char* what;
+    std::string levels;
+    Rgb drawn;  // at a fifth of the picture's size, from the second frame on
+    const char* told;
+  };
+  const Case cases[] = {
+      {"a level without its PNG", "big.png 3 6 6\nbig.png 4 4 4\nbig.png 2 8 8\n", kWhite,
+       "level big@4.png of big.png does not load"},
+      {"a line that is no level", "big.png 3 6 6\nbig.png four 4 4\n", kGreen,
+       ":3: not FILE LEVEL WIDTH HEIGHT"},
+      {"a level of no size", "big.png 3 0 6\n", kGreen, ":2: not FILE LEVEL WIDTH HEIGHT"},
+  };
+  for (const Case& c : cases) {
+    told_.str("");
+    writeLevels(c.levels);
+    OffscreenFrame frame{kSide, kSide, reports_};
+    frame.renderer().pictures().useAtlases(true);
+    scene_->removeAllChildren();
+    sprite(*scene_, "big.png", {32, 32}, 0.2f);
+    frame.draw(engine::Director::instance());
+    frame.draw(engine::Director::instance());
+    Uint8 rgb[3] = {};
+    const SDL_Rect pixel{32, kSide - 1 - 32, 1, 1};
+    SDL_RenderReadPixels(frame.renderer().sdlRenderer(), &pixel, SDL_PIXELFORMAT_RGB24, rgb, 3);
+    EXPECT_EQ((Rgb{rgb[0], rgb[1], rgb[2]}), c.drawn) << c.what;
+    const std::string told = told_.str();
+    EXPECT_NE(told.find(c.told), std::string::npos) << c.what << ": " << told;
+    EXPECT_EQ(told.find('\n'), told.size() - 1) << c.what << ": told once: " << told;
+  }
 }
 
 // A phone-sized scene drawn by SDL's software renderer, with pictures written for the case.
