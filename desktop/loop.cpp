@@ -44,7 +44,9 @@ void playAsPlayer(GameWindow& window) {
     const Clock::time_point now = Clock::now();
     const int frames = pacer.framesFor(now - last);
     last = now;
-    for (int i = 0; i < frames && director().isAnimating(); ++i) {
+    // A frame that ends the game ends the catching up too: a step after the end would be
+    // recorded, and the recording could not be replayed past the end.
+    for (int i = 0; i < frames && director().isAnimating() && !director().hasEnded(); ++i) {
       window.stepGame();
     }
     if (frames > 0) {
