@@ -350,6 +350,18 @@ void ActionManager::settle() {
 void ActionManager::compact() {
   // Freeing an action may free a node it holds, whose destructor calls back in here; so the
   // lists are made consistent first and the dropped pieces die last.
+  if (dirty_.size() == 1 && dirty_.front()->live == 0) {
+    // A node's actions all removed at once, as a teardown does for every node: the common
+    // case needs no lists of its own.
+    Entry& entry = *dirty_.front();
+    dirty_.clear();
+    entry.dirty = false;
+    unmap(entry);
+    const PooledPtr<Entry> dropped = std::move(entries_[entry.index]);
+    ++freedEntries_;
+    dropFreedEntries();
+    return;
+  }
   std::vector<Entry*> dirty;
   dirty.swap(dirty_);
   std::vector<std::shared_ptr<Action>> droppedActions;
@@ -369,6 +381,10 @@ void ActionManager::compact() {
     }
     entry->slots.eraseDropped();
   }
+  dropFreedEntries();
+}
+
+void ActionManager::dropFreedEntries() {
   if (freedEntries_ * 2 > entries_.size()) {
     std::erase(entries_, nullptr);
     freedEntries_ = 0;

@@ -1,4 +1,5 @@
 #include <algorithm>
+#include <iterator>
 #include <stdexcept>
 #include <string>
 
@@ -42,7 +43,7 @@ Time longestOf(const std::vector<FiniteTimeActionPtr>& parts) {
   return longest;
 }
 
-std::vector<FiniteTimeActionPtr> clonesOf(const std::vector<FiniteTimeActionPtr>& actions) {
+std::vector<FiniteTimeActionPtr> clonesOf(const ActionList& actions) {
   std::vector<FiniteTimeActionPtr> copies;
   copies.reserve(actions.size());
   for (const auto& a : actions) {
@@ -62,6 +63,10 @@ bool stepPart(const Action& owner, Action& part, Time& dt) {
   return true;
 }
 
+ActionList pooled(std::vector<FiniteTimeActionPtr> actions) {
+  return {std::make_move_iterator(actions.begin()), std::make_move_iterator(actions.end())};
+}
+
 template <class T>
 std::shared_ptr<T> withTag(std::shared_ptr<T> copy, int tag) {
   copy->setTag(tag);
@@ -73,7 +78,7 @@ std::shared_ptr<T> withTag(std::shared_ptr<T> copy, int tag) {
 // --- Sequence ---
 
 Sequence::Sequence(std::vector<FiniteTimeActionPtr> steps)
-    : FiniteTimeAction(sumOf(steps)), steps_(std::move(steps)) {}
+    : FiniteTimeAction(sumOf(steps)), steps_(pooled(std::move(steps))) {}
 
 std::shared_ptr<Sequence> Sequence::create(std::vector<FiniteTimeActionPtr> steps) {
   return makePooled<Sequence>(std::move(steps));
@@ -120,7 +125,7 @@ ActionPtr Sequence::clone() const {
 // --- Spawn ---
 
 Spawn::Spawn(std::vector<FiniteTimeActionPtr> parts)
-    : FiniteTimeAction(longestOf(parts)), parts_(std::move(parts)) {}
+    : FiniteTimeAction(longestOf(parts)), parts_(pooled(std::move(parts))) {}
 
 std::shared_ptr<Spawn> Spawn::create(std::vector<FiniteTimeActionPtr> parts) {
   return makePooled<Spawn>(std::move(parts));

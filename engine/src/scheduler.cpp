@@ -197,6 +197,16 @@ void Scheduler::settle() {
   }
   // Freeing a callback may free a node whose destructor calls back in; the lists are made
   // consistent first and the removed timers die last.
+  if (removed_.size() == 1 && pending_.empty()) {
+    // One timer gone, as when a node with one timer is torn down: no lists of its own needed.
+    Timer& timer = *removed_.front();
+    removed_.clear();
+    unindex(timer);
+    const PooledPtr<Timer> dead = std::move(timers_[timer.index]);
+    ++freed_;
+    dropFreed();
+    return;
+  }
   std::vector<Timer*> removed;
   removed.swap(removed_);
   TimerList dead;
@@ -215,6 +225,10 @@ void Scheduler::settle() {
     }
   }
   pending_.clear();
+  dropFreed();
+}
+
+void Scheduler::dropFreed() {
   if (freed_ * 2 > timers_.size()) {
     std::erase(timers_, nullptr);
     freed_ = 0;

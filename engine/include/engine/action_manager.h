@@ -64,6 +64,8 @@ class ActionManager {
   // Frees dropped actions and emptied entries unless an update is walking them.
   void settle();
   void compact();
+  // Closes up the nulls of freed entries once they are half the list.
+  void dropFreedEntries();
 
   // In order of first use, so actions step in a stable order. A freed entry leaves a null
   // behind until nulls are half the list, so that removing one costs the same at any size.

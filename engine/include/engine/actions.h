@@ -226,6 +226,10 @@ class CallFunc final : public Cloneable<CallFunc, InstantAction> {
 
 // --- Composites ---
 
+// The steps or parts a composite owns, from the pools with the actions themselves, so that a
+// node's whole tree of actions lies together in the order it was made.
+using ActionList = std::vector<FiniteTimeActionPtr, PoolAllocator<FiniteTimeActionPtr>>;
+
 // Runs its steps one after another; a step that finishes passes its unused time to the next.
 class Sequence final : public FiniteTimeAction {
  public:
@@ -246,7 +250,7 @@ class Sequence final : public FiniteTimeAction {
   IntervalAction* soleInterval() override;
 
  private:
-  std::vector<FiniteTimeActionPtr> steps_;
+  ActionList steps_;
   std::size_t current_ = 0;
 };
 
@@ -268,7 +272,7 @@ class Spawn final : public FiniteTimeAction {
   ActionPtr clone() const override;
 
  private:
-  std::vector<FiniteTimeActionPtr> parts_;
+  ActionList parts_;
 };
 
 // Runs an action `times` times, restarting it with the time left over from the previous run.

@@ -56,6 +56,8 @@ class Scheduler {
   // Merges new timers and frees removed ones unless an update is walking the list.
   void settle();
   void unindex(const Timer& timer);
+  // Closes up the nulls of freed timers once they are half the list.
+  void dropFreed();
 
   // In order of scheduling; a freed timer leaves a null behind until nulls are half the list,
   // so that removing one costs the same at any size.
