@@ -8,6 +8,14 @@
 
 namespace engine {
 
+namespace {
+
+// Below this many nodes with actions, what a step reads stays in the core's own cache from one
+// frame to the next, and asking for it early only costs instructions.
+constexpr std::size_t kPrefetchingFrom = 2048;
+
+}  // namespace
+
 struct ActionManager::Slot {
   std::shared_ptr<Action> action;
   // What the next step drives alone (see Action::soleInterval); stepping it directly skips the
@@ -272,8 +280,11 @@ void ActionManager::update(Time dt) {
 
   // Entries and slots added meanwhile go to the back and wait for the next update.
   const std::size_t entryCount = entries_.size();
+  const bool prefetching = entryCount >= kPrefetchingFrom;
   for (std::size_t i = 0; i < entryCount; ++i) {
-    prefetchAhead(i, entryCount);
+    if (prefetching) {
+      prefetchAhead(i, entryCount);
+    }
     if (!entries_[i] || entries_[i]->live == 0) {
       continue;
     }

@@ -51,12 +51,23 @@ Node::Node() = default;
 
 Node::~Node() {
   drawOrderChanged();
-  // Children outlive their parent pointer only if someone else holds them.
+  // Children outlive their parent pointer only if someone else holds them; a child that dies
+  // with its parent is left as it is, so that a teardown reads nothing of it beyond the lines
+  // its own destruction reads.
   for (auto& child : children_) {
-    child->parent_ = nullptr;
+    if (child.use_count() > 1) {
+      child->parent_ = nullptr;
+    }
   }
   actionManager().removeAll(*this);
-  scheduler().unscheduleAll(this);
+  dropTimers();
+}
+
+void Node::dropTimers() {
+  if (mayHaveTimers_) {
+    mayHaveTimers_ = false;
+    scheduler().unscheduleAll(this);
+  }
 }
 
 // --- Tree ---
@@ -182,7 +193,7 @@ Node* Node::root() {
 
 void Node::cleanup() {
   actionManager().removeAll(*this);
-  scheduler().unscheduleAll(this);
+  dropTimers();
   // A child's actions are found through the child: asked for a stage after it.
   for (std::size_t i = 0; i < children_.size(); ++i) {
     prefetchChild(children_, i);
@@ -374,6 +385,7 @@ std::size_t Node::numberOfRunningActions() const {
 
 void Node::schedule(std::string key, TimerCallback callback, float interval, unsigned repeat,
                     float delay) {
+  mayHaveTimers_ = true;
   scheduler().schedule(this, std::move(key), std::move(callback), Time::seconds(interval), repeat,
                        Time::seconds(delay));
 }
@@ -386,7 +398,7 @@ void Node::unschedule(std::string_view key) {
   scheduler().unschedule(this, key);
 }
 void Node::unscheduleAllCallbacks() {
-  scheduler().unscheduleAll(this);
+  dropTimers();
 }
 bool Node::isScheduled(std::string_view key) const {
   return scheduler().isScheduled(this, key);

@@ -174,32 +174,39 @@ class Node : public std::enable_shared_from_this<Node> {
   void insertInZOrder(Node* child);
   void eraseFromZOrder(const Node* child);
   void setRunningRecursive(bool running);
+  void dropTimers();
   void transformChanged();
   const Affine& updateLocalTransform() const;
 
   // Grouped by who reads them, each group in as few cache lines as it fits: first, beside the
-  // control block and the vtable pointer, what tweens change every frame; then the tree, as a
-  // teardown or a touch walks it; then the transform cache and the rest.
+  // control block and the vtable pointer, what tweens change every frame and what the walk
+  // that exits a scene sets; then, on the next line, all a teardown reads of the tree (the
+  // string's pointer is all its destructor reads); then the transform cache and the rest, which
+  // a teardown never touches.
   mutable bool localTransformDirty_ = true;
   std::uint8_t opacity_ = 255;
   Color3B color_;
+  bool running_ = false;
+  // Set once the node schedules a timer, cleared when its timers are all dropped: a node that
+  // never had one skips the scheduler's lookup when it is cleaned up or destroyed.
+  bool mayHaveTimers_ = false;
   Vec2 position_;
   float scaleX_ = 1;
   float scaleY_ = 1;
 
-  Node* parent_ = nullptr;
   // This node's running actions, null when it has none.
   mutable ActionEntry* actions_ = nullptr;
   std::vector<NodePtr> children_;
+  std::vector<Node*> zOrdered_;
+  std::string name_;
+
+  Node* parent_ = nullptr;
   int localZ_ = 0;
   float globalZ_ = 0;
-  bool running_ = false;
   bool visible_ = true;
   bool clipsChildren_ = false;
   bool ignoreAnchorForPosition_ = false;
   int tag_ = kNoTag;
-
-  std::vector<Node*> zOrdered_;
   mutable Affine localTransform_;
   float rotation_ = 0;
   float cosRotation_ = 1;
@@ -207,7 +214,6 @@ class Node : public std::enable_shared_from_this<Node> {
   Vec2 anchor_;
   Size contentSize_;
   std::uint64_t arrival_ = 0;
-  std::string name_;
 
   static inline std::uint64_t drawOrderVersion_ = 0;
 };

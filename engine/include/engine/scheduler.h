@@ -16,7 +16,8 @@ namespace engine {
 // Timed callbacks per target, on virtual time. A timer carries its leftover time over, so a
 // 0.5 s timer fires on the first frame at or past each multiple of 0.5 s and never drifts; one
 // due several times in a long update fires that many times. Timers added while the scheduler
-// runs first run on the next update; any timer may be unscheduled at any time.
+// runs first run on the next update; any timer may be unscheduled at any time. A node's timers
+// are scheduled through the node (Node::schedule), so that it knows whether it has any to drop.
 class Scheduler {
  public:
   // Receives the seconds since the timer's previous fire (or since it was scheduled), each fire
