@@ -93,7 +93,6 @@ class SlotList {
 }  // namespace
 
 struct ActionEntry {
-  std::weak_ptr<Node> node;
   // The node while it points here; cleared when its actions are all removed, so that a node
   // made later at the same address starts a fresh entry.
   const Node* key = nullptr;
@@ -122,8 +121,7 @@ Action* ActionManager::add(std::shared_ptr<Action> action, Node& target) {
   if (!action) {
     throw std::invalid_argument("ActionManager::add: null action");
   }
-  std::weak_ptr<Node> owner = target.weak_from_this();
-  if (owner.expired()) {
+  if (target.weak_from_this().expired()) {
     throw std::logic_error(
         "ActionManager::add: only a node owned by a std::shared_ptr can run actions "
         "(make it with create() or std::make_shared)");
@@ -140,7 +138,6 @@ Action* ActionManager::add(std::shared_ptr<Action> action, Node& target) {
   Entry* entry = target.actions_;
   if (entry == nullptr) {
     auto fresh = newPooled<Entry>();
-    fresh->node = std::move(owner);
     fresh->key = &target;
     fresh->index = entries_.size();
     entry = fresh.get();
@@ -290,7 +287,7 @@ void ActionManager::update(Time dt) {
     }
     Entry& entry = *entries_[i];
     // Taken before the first step that may run a call-back, which may free the node.
-    std::shared_ptr<Node> keepAlive;
+    std::shared_ptr<const Node> keepAlive;
     for (std::size_t j = 0; j < entry.slots.size(); ++j) {
       Slot& slot = entry.slots[j];
       if (!slot.live || slot.addedIn == updates_) {
@@ -302,7 +299,9 @@ void ActionManager::update(Time dt) {
         continue;
       }
       if (!keepAlive) {
-        keepAlive = entry.node.lock();
+        // Found through the node rather than held by the entry, whose teardown then leaves
+        // the node's lines alone.
+        keepAlive = entry.key == nullptr ? nullptr : entry.key->weak_from_this().lock();
         if (!keepAlive) {
           break;  // the node is being destroyed, and its destructor drops these actions
         }

@@ -33,6 +33,18 @@ void prefetchChild(const std::vector<NodePtr>& children, std::size_t i) {
   }
 }
 
+// Asks for the two lines of every child that the walks of a teardown read (see the layout in
+// node.h). The reference counts of children are changed by locked instructions, and each of
+// those waits for every load before it: asked for together first, the children's lines arrive
+// side by side rather than one after another.
+void prefetchChildren(const std::vector<NodePtr>& children) {
+  for (const NodePtr& child : children) {
+    const auto* bytes = reinterpret_cast<const char*>(child.get());
+    __builtin_prefetch(bytes);
+    __builtin_prefetch(bytes + 64);
+  }
+}
+
 }  // namespace
 
 const std::string& Node::picture() const {
@@ -51,6 +63,7 @@ Node::Node() = default;
 
 Node::~Node() {
   drawOrderChanged();
+  prefetchChildren(children_);
   // Children outlive their parent pointer only if someone else holds them; a child that dies
   // with its parent is left as it is, so that a teardown reads nothing of it beyond the lines
   // its own destruction reads.
@@ -212,6 +225,7 @@ void Node::setRunningRecursive(bool running) {
   if (running) {
     onEnter();
   }
+  prefetchChildren(children_);
   // Copy: a hook may add or remove children.
   auto children = children_;
   for (const auto& c : children) {

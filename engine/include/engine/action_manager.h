@@ -15,9 +15,10 @@ class Node;
 // A node's actions; the node points at its own, so finding them needs no lookup.
 struct ActionEntry;
 
-// Runs every node's actions. A target is held weakly, and kept alive through any step that may
-// run a call-back, so an action may remove its own node from the tree. While a sequence or a
-// repeat is only passing time to a running tween, the manager steps that tween directly.
+// Runs every node's actions. A target is not owned (it drops its own actions when it dies), and is
+// kept alive through any step that may run a call-back, so an action may remove its own node from
+// the tree. While a sequence or a repeat is only passing time to a running tween, the manager steps
+// that tween directly.
 //
 // An added action starts at once (capturing its start values) and is first stepped by the next
 // update; one added during an update waits for the update after. Actions may stop, remove or
