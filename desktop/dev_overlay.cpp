@@ -64,7 +64,8 @@ void DevOverlay::draw(SDL_Renderer* renderer, render::Fonts& fonts, const SDL_Re
   for (const std::string& line : lines()) {
     text += (text.empty() ? "" : "\n") + line;
   }
-  const int width = std::max(screen.w * 2 / 5, 120);
+  // Half the screen holds the longest line unbroken at any size the text is drawn.
+  const int width = std::max(screen.w / 2, 120);
   const int height = std::max(screen.h / 5, 110);
   drawTextBox(renderer, fonts, {screen.x + 8, screen.y + screen.h - height - 8, width, height},
               {0, 0, 0, 190}, text, std::max(screen.h / 45, 10));
