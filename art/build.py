@@ -14,8 +14,9 @@ SVG files may name palette colours as {{pink}}, {{pink:outline}} or {{pink:light
 Every drawing is written to WORK/svg/NAME.svg and rasterised with rsvg-convert at the catalog
 size, and a large one also at smaller levels (see `levels_of`). A picture is rasterised again only
 when its drawing, its size or the rasteriser changed (WORK/manifest.json keeps a digest of each),
-so a second build after a small edit is quick; the same sources give byte-identical PNGs. The folder also gets the catalog and the font map, with
-the fonts it names copied in, so it is a whole asset folder for the game.
+so a second build after a small edit is quick; the same sources give byte-identical PNGs. The
+folder also gets the catalog and the font map, with the fonts it names copied in, so it is a
+whole asset folder for the game.
 """
 
 import argparse
@@ -52,9 +53,9 @@ TRIMMED = re.compile(r"^(DP_UseItmes_|MP_UseItmes_|MP_UseHair_Front_|MD_Body\.pn
 # The ink box is found on a rendering this many times smaller, and widened by one of its pixels.
 PROBE = 8
 # A drawing larger than LEVEL_FROM pixels on a side, and not packed whole onto a page (see
-# atlas.py), is also rasterised at levels 1, 2, ...: level k
-# is its PNG's size times 2 ** (-k / 2), rounded, each level half the pixels of the one before,
-# down to LEVEL_SMALLEST pixels on its longer side or LEVEL_LAST. The renderer draws the
+# atlas.py), is also rasterised at levels 1, 2, ...: level k is its PNG's size times
+# 2 ** (-k / 2), rounded, each level half the pixels of the one before, down to LEVEL_SMALLEST
+# pixels on its longer side or LEVEL_LAST. The renderer draws the
 # smallest level at least as large as the picture is shown, so it reads no more than twice the
 # texels it shows and never enlarges one. Halvings of the side would leave the character of a
 # window half a phone's size (shown at 0.28 of its pixels) on level 0.5, too large for a page.

@@ -192,7 +192,6 @@ void FrameRenderer::fitToOutput(const engine::View& view) {
 }
 
 void FrameRenderer::draw(const engine::Director& director) {
-  ++frame_;
   counters_ = {};
   boundTexture_ = nullptr;
   seconds_ = director.now().asSeconds();
@@ -213,7 +212,7 @@ void FrameRenderer::draw(const engine::Director& director) {
         endInverted();
         beginInverted(clip.inverted);
       }
-      applyClip(clip);
+      appliedClip_ = clip.rect;  // each run keeps its clip; SDL hears of it as runs are drawn
       drawItem(item);
     }
   }
@@ -272,11 +271,6 @@ const FrameRenderer::ClipState& FrameRenderer::clipFor(const engine::Node* clipp
   }
   clips_.emplace_back(clipper, state);
   return clips_.back().second;
-}
-
-// Each run keeps its clip; SDL is told when the runs are drawn.
-void FrameRenderer::applyClip(const ClipState& state) {
-  appliedClip_ = state.rect;
 }
 
 // The children of an inverted clipping node are drawn into a layer of their own, the stencil's

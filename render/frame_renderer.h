@@ -105,7 +105,6 @@ class FrameRenderer {
   void countTexture(SDL_Texture* texture);
 
   const ClipState& clipFor(const engine::Node* clipper);
-  void applyClip(const ClipState& state);
   void beginInverted(const engine::ClippingNode* node);
   void endInverted();
   void clearConvex(const engine::Affine& toOutput, const engine::Rect& box);
@@ -123,7 +122,6 @@ class FrameRenderer {
   int outputWidth_ = 0;
   int outputHeight_ = 0;
   double seconds_ = 0;
-  std::uint64_t frame_ = 0;
   std::vector<Run> runs_;  // the first openRuns_ wait to be drawn; the rest keep their memory
   std::size_t openRuns_ = 0;
   std::vector<int> indices_;         // two triangles a quad, as many as the longest run needs
