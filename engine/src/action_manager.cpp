@@ -21,15 +21,17 @@ struct ActionManager::Slot {
   // What the next step drives alone (see Action::soleInterval); stepping it directly skips the
   // walk through sequences and repeats until it finishes.
   IntervalAction* sole = nullptr;
-  std::uint64_t addedIn = 0;  // the one update that must not step it (see add), else 0
+  // The one update that must not step it (see add), else 0; cleared once that update is past,
+  // so that the counter's wrapping never matches it again.
+  std::uint32_t addedIn = 0;
   bool live = true;
 };
 
 namespace {
 
 // A node's slots in order of addition, the first held in place: a node mostly runs one action
-// at a time, and stepping it then reads the entry alone. Adding may move the later slots, so
-// callers that add while they walk index afresh.
+// at a time, and stepping it then reads the entry alone, one cache line with the rest of the
+// entry. Adding may move the later slots, so callers that add while they walk index afresh.
 template <class Slot>
 class SlotList {
  public:
@@ -50,8 +52,10 @@ class SlotList {
   };
 
   std::size_t size() const { return size_; }
-  Slot& operator[](std::size_t i) { return i == 0 ? first_ : rest_[i - 1]; }
-  const Slot& operator[](std::size_t i) const { return i == 0 ? first_ : rest_[i - 1]; }
+  // Slots not yet dropped.
+  std::size_t live() const { return live_; }
+  Slot& operator[](std::size_t i) { return i == 0 ? first_ : (*rest_)[i - 1]; }
+  const Slot& operator[](std::size_t i) const { return i == 0 ? first_ : (*rest_)[i - 1]; }
   Cursor<SlotList, Slot> begin() { return {*this, 0}; }
   Cursor<SlotList, Slot> end() { return {*this, size_}; }
   Cursor<const SlotList, const Slot> begin() const { return {*this, 0}; }
@@ -61,9 +65,18 @@ class SlotList {
     if (size_ == 0) {
       first_ = std::move(slot);
     } else {
-      rest_.push_back(std::move(slot));
+      if (!rest_) {
+        rest_ = newPooled<Rest>();
+      }
+      rest_->push_back(std::move(slot));
     }
     ++size_;
+    ++live_;
+  }
+
+  void drop(Slot& slot) {
+    slot.live = false;
+    --live_;
   }
 
   // Keeps the live slots, in order.
@@ -80,14 +93,18 @@ class SlotList {
     if (kept == 0) {
       first_ = Slot{};
     }
-    rest_.resize(kept == 0 ? 0 : kept - 1);
-    size_ = kept;
+    if (rest_) {
+      rest_->resize(kept == 0 ? 0 : kept - 1);
+    }
+    size_ = static_cast<std::uint32_t>(kept);
   }
 
  private:
+  using Rest = std::vector<Slot, PoolAllocator<Slot>>;
   Slot first_;
-  std::vector<Slot, PoolAllocator<Slot>> rest_;
-  std::size_t size_ = 0;
+  PooledPtr<Rest> rest_;  // made for a second slot
+  std::uint32_t size_ = 0;
+  std::uint32_t live_ = 0;
 };
 
 }  // namespace
@@ -98,10 +115,11 @@ struct ActionEntry {
   const Node* key = nullptr;
   // Dropped slots stay until compaction, keeping their action alive.
   SlotList<ActionManager::Slot> slots;
-  std::size_t live = 0;
-  std::size_t index = 0;  // in entries_
-  bool dirty = false;     // listed in dirty_
+  std::uint32_t index = 0;  // in entries_
+  bool dirty = false;       // listed in dirty_
 };
+// What a step reads of a node's actions is one cache line.
+static_assert(sizeof(ActionEntry) <= 64);
 
 ActionManager::ActionManager() = default;
 ActionManager::~ActionManager() = default;
@@ -139,16 +157,15 @@ Action* ActionManager::add(std::shared_ptr<Action> action, Node& target) {
   if (entry == nullptr) {
     auto fresh = newPooled<Entry>();
     fresh->key = &target;
-    fresh->index = entries_.size();
+    fresh->index = static_cast<std::uint32_t>(entries_.size());
     entry = fresh.get();
     entries_.push_back(std::move(fresh));
     target.actions_ = entry;
   }
   Action* raw = action.get();
   IntervalAction* sole = action->soleInterval();
-  const std::uint64_t firstSkipped = updating_ ? updates_ : holding_ ? updates_ + 1 : 0;
+  const std::uint32_t firstSkipped = updating_ ? updates_ : holding_ ? following(updates_) : 0;
   entry->slots.push_back(Slot{std::move(action), sole, firstSkipped, true});
-  ++entry->live;
   return raw;
 }
 
@@ -160,8 +177,7 @@ void ActionManager::markDirty(Entry& entry) {
 }
 
 void ActionManager::drop(Entry& entry, Slot& slot) {
-  slot.live = false;
-  --entry.live;
+  entry.slots.drop(slot);
   markDirty(entry);
   slot.action->stop();
 }
@@ -221,20 +237,19 @@ Action* ActionManager::findByTag(int tag, const Node& target) const {
 
 std::size_t ActionManager::runningCount(const Node& target) const {
   const Entry* entry = entryOf(target);
-  return entry == nullptr ? 0 : entry->live;
+  return entry == nullptr ? 0 : entry->slots.live();
 }
 
 void ActionManager::prefetchActionsOf(const Node& target) {
   if (const Entry* entry = entryOf(target)) {
     __builtin_prefetch(entry);
-    __builtin_prefetch(reinterpret_cast<const char*>(entry) + 64);
   }
 }
 
 std::size_t ActionManager::totalCount() const {
   std::size_t total = 0;
   for (const auto& entry : entries_) {
-    total += entry ? entry->live : 0;
+    total += entry ? entry->slots.live() : 0;
   }
   return total;
 }
@@ -272,7 +287,7 @@ void ActionManager::update(Time dt) {
     }
   } walk{*this};
   updating_ = true;
-  ++updates_;
+  updates_ = following(updates_);
   holding_ = false;
 
   // Entries and slots added meanwhile go to the back and wait for the next update.
@@ -282,7 +297,7 @@ void ActionManager::update(Time dt) {
     if (prefetching) {
       prefetchAhead(i, entryCount);
     }
-    if (!entries_[i] || entries_[i]->live == 0) {
+    if (!entries_[i] || entries_[i]->slots.live() == 0) {
       continue;
     }
     Entry& entry = *entries_[i];
@@ -290,8 +305,14 @@ void ActionManager::update(Time dt) {
     std::shared_ptr<const Node> keepAlive;
     for (std::size_t j = 0; j < entry.slots.size(); ++j) {
       Slot& slot = entry.slots[j];
-      if (!slot.live || slot.addedIn == updates_) {
+      if (!slot.live) {
         continue;
+      }
+      if (slot.addedIn != 0) {
+        if (slot.addedIn == updates_) {
+          continue;
+        }
+        slot.addedIn = 0;
       }
       if (slot.sole != nullptr && dt < slot.sole->remaining()) {
         // Nothing finishes, so no sequence or repeat above it has anything else to do.
@@ -331,11 +352,10 @@ void ActionManager::prefetchAhead(std::size_t i, std::size_t entryCount) const {
   const auto ahead = [&](std::size_t stages) -> const Entry* {
     const std::size_t at = i + stages * kStage;
     const Entry* entry = at < entryCount ? entries_[at].get() : nullptr;
-    return entry != nullptr && entry->live != 0 ? entry : nullptr;
+    return entry != nullptr && entry->slots.live() != 0 ? entry : nullptr;
   };
   if (const Entry* entry = ahead(3)) {
     __builtin_prefetch(entry);
-    __builtin_prefetch(reinterpret_cast<const char*>(entry) + 64);
   }
   if (const Entry* entry = ahead(2)) {
     if (const auto* sole = reinterpret_cast<const char*>(entry->slots[0].sole)) {
@@ -360,7 +380,7 @@ void ActionManager::settle() {
 void ActionManager::compact() {
   // Freeing an action may free a node it holds, whose destructor calls back in here; so the
   // lists are made consistent first and the dropped pieces die last.
-  if (dirty_.size() == 1 && dirty_.front()->live == 0) {
+  if (dirty_.size() == 1 && dirty_.front()->slots.live() == 0) {
     // A node's actions all removed at once, as a teardown does for every node: the common
     // case needs no lists of its own.
     Entry& entry = *dirty_.front();
@@ -378,7 +398,7 @@ void ActionManager::compact() {
   std::vector<PooledPtr<Entry>> droppedEntries;
   for (Entry* entry : dirty) {
     entry->dirty = false;
-    if (entry->live == 0) {
+    if (entry->slots.live() == 0) {
       unmap(*entry);
       droppedEntries.push_back(std::move(entries_[entry->index]));
       ++freedEntries_;
@@ -399,7 +419,7 @@ void ActionManager::dropFreedEntries() {
     std::erase(entries_, nullptr);
     freedEntries_ = 0;
     for (std::size_t i = 0; i < entries_.size(); ++i) {
-      entries_[i]->index = i;
+      entries_[i]->index = static_cast<std::uint32_t>(i);
     }
   }
 }

@@ -74,7 +74,11 @@ class ActionManager {
   std::size_t freedEntries_ = 0;
   // Entries with dropped actions, each once: compaction visits only these.
   std::vector<Entry*> dirty_;
-  std::uint64_t updates_ = 0;
+  // Numbers the updates, skipping 0, which a slot takes for "no update to skip".
+  static std::uint32_t following(std::uint32_t update) {
+    return update == UINT32_MAX ? 1 : update + 1;
+  }
+  std::uint32_t updates_ = 0;
   bool updating_ = false;
   bool holding_ = false;
 };
