@@ -172,6 +172,10 @@ void MixerAudio::stopAllEffects() {
 void MixerAudio::pauseAllEffects() {
   RecordingAudioEngine::pauseAllEffects();
   if (open_) {
+    // The mixer marks a paused channel with SDL's clock in milliseconds, and a mark of 0 reads
+    // as not paused: in the clock's first millisecond a pause would be lost.
+    while (SDL_GetTicks() == 0) {
+    }
     Mix_Pause(-1);
   }
 }
