@@ -25,11 +25,16 @@ const std::string kNone;
 // early, the reads of several children overlap instead of each waiting in turn.
 constexpr std::size_t kPrefetchStage = 4;
 
-void prefetchChild(const std::vector<NodePtr>& children, std::size_t i) {
-  if (i + 2 * kPrefetchStage < children.size()) {
-    const auto* child = reinterpret_cast<const char*>(children[i + 2 * kPrefetchStage].get());
+// For a walk from the last child to the first: asks for the two lines of the child two stages
+// ahead of child `i`, and for the actions of the one a stage ahead, found through that child.
+void prefetchBefore(const std::vector<NodePtr>& children, std::size_t i) {
+  if (i >= 2 * kPrefetchStage) {
+    const auto* child = reinterpret_cast<const char*>(children[i - 2 * kPrefetchStage].get());
     __builtin_prefetch(child);
     __builtin_prefetch(child + 64);
+  }
+  if (i >= kPrefetchStage) {
+    ActionManager::prefetchActionsOf(*children[i - kPrefetchStage]);
   }
 }
 
@@ -207,12 +212,15 @@ Node* Node::root() {
 void Node::cleanup() {
   actionManager().removeAll(*this);
   dropTimers();
-  // A child's actions are found through the child: asked for a stage after it.
-  for (std::size_t i = 0; i < children_.size(); ++i) {
-    prefetchChild(children_, i);
-    if (i + kPrefetchStage < children_.size()) {
-      ActionManager::prefetchActionsOf(*children_[i + kPrefetchStage]);
+  // From the last child to the first: a scene is cleaned up right after the walk that exits it
+  // in order, and the nodes that walk left last are the ones still in the cache. Walked the
+  // same way again, a scene larger than the cache would meet each node only once it had been
+  // pushed out.
+  for (std::size_t i = children_.size(); i-- > 0;) {
+    if (i >= children_.size()) {
+      continue;  // what a released action held took children with it
     }
+    prefetchBefore(children_, i);
     children_[i]->cleanup();
   }
 }

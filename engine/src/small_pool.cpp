@@ -157,17 +157,21 @@ Slab& slabOf(void* block) {
   return *reinterpret_cast<Slab*>(static_cast<std::byte*>(block) - offset);
 }
 
-// Blocks are mostly freed in the order they were handed out: a teardown frees what the scene's
-// building made, in the same order, and the pools laid that out by address. So the blocks a few
-// lines after a freed one are soon freed too, and asking for them now lets them arrive while
-// this free goes on. The hardware's own prefetching loses the many streams a teardown walks at
-// once (one per size class) at every 4 KB page; at 100,000 nodes this halves the cost of freeing
-// their actions, and in a scene that fits the core's cache it costs next to nothing.
-void prefetchFollowing(void* block) {
+// Blocks are mostly freed in or against the order they were handed out: a teardown frees what
+// the scene's building made, which the pools laid out by address, and it walks the scene both
+// ways (see Node::cleanup). So the blocks a few lines either side of a freed one are soon freed
+// too, and asking for them now lets them arrive while this free goes on. The hardware's own
+// prefetching loses the many streams a teardown walks at once (one per size class) at every
+// 4 KB page; at 100,000 nodes this halves the cost of freeing their actions, and in a scene that
+// fits the core's cache it costs next to nothing.
+void prefetchNeighbours(void* block) {
   constexpr std::size_t kAhead = 512;
   const auto offset = reinterpret_cast<std::uintptr_t>(block) & (kSlabBytes - 1);
   if (offset + kAhead < kSlabBytes) {
     __builtin_prefetch(static_cast<std::byte*>(block) + kAhead, 1);
+  }
+  if (offset >= kAhead) {
+    __builtin_prefetch(static_cast<std::byte*>(block) - kAhead, 1);
   }
 }
 
@@ -214,7 +218,7 @@ void deallocate(void* block, std::size_t bytes) noexcept {
         true, std::memory_order_release);
     return;
   }
-  prefetchFollowing(block);
+  prefetchNeighbours(block);
   slab.release(slab.blockOf(block));
   SizeClass& sizeClass = slab.owner->classes[(slab.blockBytes - 1) / kGranule];
   sizeClass.firstWithRoom = std::min<std::size_t>(sizeClass.firstWithRoom, slab.index);
