@@ -137,6 +137,37 @@ TEST_F(DirectorSceneTest, ReplacedAndPoppedScenesAreCleanedUpAndReleased) {
   }
 }
 
+TEST_F(DirectorSceneTest, ACleanupOutlastsAReleasedActionThatTakesItsSiblingsAway) {
+  // What the last child's action holds empties the parent when the cleanup releases it: the
+  // children still to be cleaned up are gone from under the walk.
+  struct Emptier {
+    explicit Emptier(Node* emptied) : parent(emptied) {}
+    Emptier(const Emptier&) = delete;
+    Emptier& operator=(const Emptier&) = delete;
+    ~Emptier() { parent->removeAllChildren(); }
+    Node* parent;
+  };
+  auto parent = Node::create();
+  std::vector<NodePtr> children;
+  for (int i = 0; i < 4; ++i) {
+    children.push_back(Node::create());
+    parent->addChild(children.back());
+    children.back()->runAction(Delay::create(10));
+  }
+  auto emptier = std::make_shared<Emptier>(parent.get());
+  children.back()->runAction(Sequence::create(Delay::create(10), CallFunc::create([emptier] {})));
+  emptier.reset();
+  director().runWithScene(Scene::create());
+  director().runningScene()->addChild(parent);
+
+  director().replaceScene(Scene::create());
+  director().step();
+  EXPECT_TRUE(parent->children().empty());
+  for (std::size_t i = 0; i < children.size(); ++i) {
+    EXPECT_EQ(children[i]->numberOfRunningActions(), 0u) << i;
+  }
+}
+
 TEST_F(DirectorSceneTest, ReplacingTheStackReleasesEveryCoveredSceneAndRunsTheNewOneAlone) {
   auto base = scene("base");
   auto popup = scene("popup");
