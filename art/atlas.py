@@ -2,8 +2,9 @@
 
 Each page set's pictures are placed on shelves, tallest first (then widest, then by name, numbers
 by value), left to right, PAD pixels apart, each with its edge pixels repeated once around it, on
-pages PAGE_SIDE wide and at most PAGE_SIDE tall; a page is as tall as its last shelf. The same pictures always give the same pages, byte for byte: a page
-is composed by rsvg-convert from the pictures' own PNGs at one pixel per pixel.
+pages PAGE_SIDE wide and at most PAGE_SIDE tall; a page is as tall as its last shelf. The same
+pictures always give the same pages, byte for byte: a page is composed by rsvg-convert from the
+pictures' own PNGs at one pixel per pixel.
 
 A picture's smaller levels (NAME@LEVEL.png, see build.py) join a set only by a pattern that names
 levels (one with an '@'), so a screen packs the levels it draws and no others; a level is packed

@@ -168,12 +168,12 @@ SDL_BlendMode blendModeFor(SDL_Renderer* renderer, const engine::BlendFunc& blen
 }
 
 FrameRenderer::FrameRenderer(SDL_Renderer* renderer, Reports& reports)
-    : renderer_(renderer), fonts_(reports), pictures_(renderer, fonts_, reports), texts_(renderer) {
-  // SDL's software renderer copies a cut quad's texels from a rounded part of its texture.
-  SDL_RendererInfo info{};
-  cutsToClip_ =
-      SDL_GetRendererInfo(renderer, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE) == 0;
-}
+    : renderer_(renderer),
+      fonts_(reports),
+      pictures_(renderer, fonts_, reports),
+      // SDL's software renderer copies a cut quad's texels from a rounded part of its texture.
+      cutsToClip_(isAccelerated(renderer)),
+      texts_(renderer) {}
 
 void FrameRenderer::fitToOutput(const engine::View& view) {
   // The viewport, not the whole output: a window shows the device in part of itself.

@@ -126,7 +126,7 @@ class FrameRenderer {
   std::size_t openRuns_ = 0;
   std::vector<int> indices_;         // two triangles a quad, as many as the longest run needs
   std::optional<SDL_Rect> sdlClip_;  // what SDL clips to
-  bool cutsToClip_ = false;          // upright quads are cut to the clip rather than clipped
+  bool cutsToClip_;                  // upright quads are cut to the clip rather than clipped
   SDL_Texture* boundTexture_ = nullptr;
   DrawCounters counters_;
   std::vector<DrawnQuad>* quadLog_ = nullptr;

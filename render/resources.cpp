@@ -1,6 +1,7 @@
 #include "render/resources.h"
 
 #include <algorithm>
+#include <array>
 #include <charconv>
 #include <cstdint>
 #include <fstream>
@@ -114,11 +115,7 @@ SDL_Color Pictures::placeholderColor(std::string_view file) {
 }
 
 Pictures::Pictures(SDL_Renderer* renderer, Fonts& fonts, Reports& reports)
-    : renderer_(renderer), fonts_(fonts), reports_(reports) {
-  SDL_RendererInfo info{};
-  useAtlases_ =
-      SDL_GetRendererInfo(renderer, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE) == 0;
-}
+    : renderer_(renderer), fonts_(fonts), reports_(reports), useAtlases_(isAccelerated(renderer)) {}
 
 void Pictures::useAtlases(bool use) {
   if (use != useAtlases_) {
@@ -172,13 +169,18 @@ std::optional<IndexLine> splitIndexLine(const std::string& line, int count) {
   return parsed.file.empty() ? std::nullopt : std::optional(std::move(parsed));
 }
 
-std::optional<int> wholeNumber(const std::string& text) {
-  int value = 0;
-  const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
-  if (error != std::errc{} || end != text.data() + text.size()) {
-    return std::nullopt;
+// The `count` fields from `first` on as whole numbers; nothing when one is not.
+template <std::size_t count>
+std::optional<std::array<int, count>> wholeNumbers(const IndexLine& line, std::size_t first) {
+  std::array<int, count> values{};
+  for (std::size_t i = 0; i < count; ++i) {
+    const std::string& text = line.fields[first + i];
+    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), values[i]);
+    if (error != std::errc{} || end != text.data() + text.size()) {
+      return std::nullopt;
+    }
   }
-  return value;
+  return values;
 }
 
 std::string levelFile(const std::string& file, int level) {
@@ -219,27 +221,17 @@ void Pictures::readAtlasIndex() {
     return;
   }
   forEachIndexLine(*path, [&](const std::string& line, int number) {
-    std::optional<IndexLine> parsed = splitIndexLine(line, 5);
-    Placement placement;
-    int* const rect[] = {&placement.rect.x, &placement.rect.y, &placement.rect.w,
-                         &placement.rect.h};
-    for (int i = 0; parsed && i < 4; ++i) {
-      const std::optional<int> value = wholeNumber(parsed->fields[static_cast<std::size_t>(i) + 1]);
-      if (!value) {
-        parsed.reset();
-      } else {
-        *rect[i] = *value;
-      }
-    }
-    if (!parsed) {
+    const std::optional<IndexLine> parsed = splitIndexLine(line, 5);
+    const auto rect = parsed ? wholeNumbers<4>(*parsed, 1) : std::nullopt;
+    if (!rect) {
       reports_.once(
           path->string() + ":" + std::to_string(number) +
           ": not FILE PAGE LEFT TOP WIDTH HEIGHT; every picture is drawn from its own PNG");
       index_.clear();
       return false;
     }
-    placement.page = parsed->fields[0];
-    index_.insert_or_assign(parsed->file, std::move(placement));
+    const auto [left, top, width, height] = *rect;
+    index_.insert_or_assign(parsed->file, Placement{parsed->fields[0], {left, top, width, height}});
     return true;
   });
 }
@@ -252,18 +244,15 @@ void Pictures::readLevelIndex() {
   }
   forEachIndexLine(*path, [&](const std::string& line, int number) {
     const std::optional<IndexLine> parsed = splitIndexLine(line, 3);
-    std::optional<int> values[3];
-    for (std::size_t i = 0; parsed && i < 3; ++i) {
-      values[i] = wholeNumber(parsed->fields[i]);
-    }
-    if (!parsed || !values[0] || !values[1] || !values[2] || *values[1] <= 0 || *values[2] <= 0) {
+    const auto values = parsed ? wholeNumbers<3>(*parsed, 0) : std::nullopt;
+    if (!values || (*values)[1] <= 0 || (*values)[2] <= 0) {
       reports_.once(path->string() + ":" + std::to_string(number) +
                     ": not FILE LEVEL WIDTH HEIGHT; every picture is drawn whole");
       ladders_.clear();
       return false;
     }
-    ladders_[parsed->file].levels.push_back(
-        {levelFile(parsed->file, *values[0]), *values[1], *values[2]});
+    const auto [level, width, height] = *values;
+    ladders_[parsed->file].levels.push_back({levelFile(parsed->file, level), width, height});
     return true;
   });
   for (auto& [file, ladder] : ladders_) {

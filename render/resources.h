@@ -156,7 +156,7 @@ class Pictures {
   std::unordered_map<std::string, Placement> index_;
   std::unordered_map<std::string, Ladder> ladders_;
   std::optional<std::filesystem::path> indexedDir_;
-  bool useAtlases_ = true;
+  bool useAtlases_;
   std::size_t bytes_ = 0;
   std::size_t budget_ = 0;
   std::uint64_t frame_ = 1;

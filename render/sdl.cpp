@@ -33,4 +33,9 @@ SurfacePtr makeSurface(int width, int height) {
   return surface;
 }
 
+bool isAccelerated(SDL_Renderer* renderer) {
+  SDL_RendererInfo info{};
+  return SDL_GetRendererInfo(renderer, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE) == 0;
+}
+
 }  // namespace render

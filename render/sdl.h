@@ -47,4 +47,7 @@ class SdlLibraries {
 // An empty 32-bit picture with alpha.
 SurfacePtr makeSurface(int width, int height);
 
+// Whether `renderer` draws through the graphics card, not SDL's software renderer.
+bool isAccelerated(SDL_Renderer* renderer);
+
 }  // namespace render

@@ -214,14 +214,18 @@ void ActionManager::removeAll(const Node& target) {
   if (entry == nullptr) {
     return;
   }
-  unmap(*entry);
-  for (Slot& slot : entry->slots) {
+  dropAll(*entry);
+  settle();
+}
+
+void ActionManager::dropAll(Entry& entry) {
+  unmap(entry);
+  for (Slot& slot : entry.slots) {
     if (slot.live) {
-      drop(*entry, slot);
+      drop(entry, slot);
     }
   }
-  markDirty(*entry);
-  settle();
+  markDirty(entry);
 }
 
 Action* ActionManager::findByTag(int tag, const Node& target) const {
@@ -261,16 +265,9 @@ void ActionManager::holdNewActions() {
 void ActionManager::clear() {
   holding_ = false;
   for (const auto& entry : entries_) {
-    if (!entry) {
-      continue;
+    if (entry) {
+      dropAll(*entry);
     }
-    unmap(*entry);
-    for (Slot& slot : entry->slots) {
-      if (slot.live) {
-        drop(*entry, slot);
-      }
-    }
-    markDirty(*entry);
   }
   settle();
 }

@@ -25,28 +25,30 @@ const std::string kNone;
 // early, the reads of several children overlap instead of each waiting in turn.
 constexpr std::size_t kPrefetchStage = 4;
 
-// For a walk from the last child to the first: asks for the two lines of the child two stages
-// ahead of child `i`, and for the actions of the one a stage ahead, found through that child.
+// Asks for the two lines of a node that the walks of a teardown read (see the layout in node.h).
+void prefetchTeardownLines(const Node& node) {
+  const auto* bytes = reinterpret_cast<const char*>(&node);
+  __builtin_prefetch(bytes);
+  __builtin_prefetch(bytes + 64);
+}
+
+// For a walk from the last child to the first: asks for the lines of the child two stages ahead
+// of child `i`, and for the actions of the one a stage ahead, found through that child.
 void prefetchBefore(const std::vector<NodePtr>& children, std::size_t i) {
   if (i >= 2 * kPrefetchStage) {
-    const auto* child = reinterpret_cast<const char*>(children[i - 2 * kPrefetchStage].get());
-    __builtin_prefetch(child);
-    __builtin_prefetch(child + 64);
+    prefetchTeardownLines(*children[i - 2 * kPrefetchStage]);
   }
   if (i >= kPrefetchStage) {
     ActionManager::prefetchActionsOf(*children[i - kPrefetchStage]);
   }
 }
 
-// Asks for the two lines of every child that the walks of a teardown read (see the layout in
-// node.h). The reference counts of children are changed by locked instructions, and each of
-// those waits for every load before it: asked for together first, the children's lines arrive
-// side by side rather than one after another.
+// The reference counts of children are changed by locked instructions, and each of those waits
+// for every load before it: asked for together first, the children's lines arrive side by side
+// rather than one after another.
 void prefetchChildren(const std::vector<NodePtr>& children) {
   for (const NodePtr& child : children) {
-    const auto* bytes = reinterpret_cast<const char*>(child.get());
-    __builtin_prefetch(bytes);
-    __builtin_prefetch(bytes + 64);
+    prefetchTeardownLines(*child);
   }
 }
 

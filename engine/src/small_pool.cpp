@@ -152,9 +152,12 @@ std::size_t blockBytesFor(std::size_t bytes) {
   return (bytes + unit - 1) / unit * unit;
 }
 
+std::uintptr_t offsetInSlab(const void* block) {
+  return reinterpret_cast<std::uintptr_t>(block) & (kSlabBytes - 1);
+}
+
 Slab& slabOf(void* block) {
-  const auto offset = reinterpret_cast<std::uintptr_t>(block) & (kSlabBytes - 1);
-  return *reinterpret_cast<Slab*>(static_cast<std::byte*>(block) - offset);
+  return *reinterpret_cast<Slab*>(static_cast<std::byte*>(block) - offsetInSlab(block));
 }
 
 // Blocks are mostly freed in or against the order they were handed out: a teardown frees what
@@ -166,7 +169,7 @@ Slab& slabOf(void* block) {
 // fits the core's cache it costs next to nothing.
 void prefetchNeighbours(void* block) {
   constexpr std::size_t kAhead = 512;
-  const auto offset = reinterpret_cast<std::uintptr_t>(block) & (kSlabBytes - 1);
+  const std::uintptr_t offset = offsetInSlab(block);
   if (offset + kAhead < kSlabBytes) {
     __builtin_prefetch(static_cast<std::byte*>(block) + kAhead, 1);
   }

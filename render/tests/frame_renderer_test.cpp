@@ -90,9 +90,13 @@ class FrameRendererTest : public ::testing::Test {
   // Draws the frame; the colour at design point (x, y), y up.
   Rgb at(float x, float y) {
     frame_.draw(engine::Director::instance());
+    return drawnAt(frame_, static_cast<int>(x), static_cast<int>(y));
+  }
+  // The colour `frame` last drew at design point (x, y), y up.
+  static Rgb drawnAt(OffscreenFrame& frame, int x, int y) {
     Uint8 rgb[3] = {};
-    const SDL_Rect pixel{static_cast<int>(x), kSide - 1 - static_cast<int>(y), 1, 1};
-    SDL_RenderReadPixels(frame_.renderer().sdlRenderer(), &pixel, SDL_PIXELFORMAT_RGB24, rgb, 3);
+    const SDL_Rect pixel{x, kSide - 1 - y, 1, 1};
+    SDL_RenderReadPixels(frame.renderer().sdlRenderer(), &pixel, SDL_PIXELFORMAT_RGB24, rgb, 3);
     return {rgb[0], rgb[1], rgb[2]};
   }
 
@@ -456,10 +460,7 @@ TEST_F(AtlasTest, DrawsAPictureFromItsOwnPngWhenItsPageCannotServeIt) {
     scene_->removeAllChildren();
     sprite(*scene_, "red.png", {8, 8});
     frame.draw(engine::Director::instance());
-    Uint8 rgb[3] = {};
-    const SDL_Rect pixel{8, kSide - 1 - 8, 1, 1};
-    SDL_RenderReadPixels(frame.renderer().sdlRenderer(), &pixel, SDL_PIXELFORMAT_RGB24, rgb, 3);
-    EXPECT_EQ((Rgb{rgb[0], rgb[1], rgb[2]}), kGreen) << c.what;
+    EXPECT_EQ(drawnAt(frame, 8, 8), kGreen) << c.what;
     const std::string told = told_.str();
     EXPECT_EQ(told.empty(), std::string(c.told).empty()) << c.what << ": " << told;
     EXPECT_NE(told.find(c.told), std::string::npos) << c.what << ": " << told;
@@ -618,10 +619,7 @@ TEST_F(LevelTest, ALevelThatDoesNotLoadIsToldOfOnceAndALargerOneDrawn) {
     sprite(*scene_, "big.png", {32, 32}, 0.2f);
     frame.draw(engine::Director::instance());
     frame.draw(engine::Director::instance());
-    Uint8 rgb[3] = {};
-    const SDL_Rect pixel{32, kSide - 1 - 32, 1, 1};
-    SDL_RenderReadPixels(frame.renderer().sdlRenderer(), &pixel, SDL_PIXELFORMAT_RGB24, rgb, 3);
-    EXPECT_EQ((Rgb{rgb[0], rgb[1], rgb[2]}), c.drawn) << c.what;
+    EXPECT_EQ(drawnAt(frame, 32, 32), c.drawn) << c.what;
     const std::string told = told_.str();
     EXPECT_NE(told.find(c.told), std::string::npos) << c.what << ": " << told;
     EXPECT_EQ(told.find('\n'), told.size() - 1) << c.what << ": told once: " << told;

@@ -60,6 +60,8 @@ class ActionManager {
   static Entry* entryOf(const Node& target);
   static void unmap(Entry& entry);
   void drop(Entry& entry, Slot& slot);
+  // Drops every live slot and lets go of the node.
+  void dropAll(Entry& entry);
   void markDirty(Entry& entry);
   void prefetchAhead(std::size_t i, std::size_t entryCount) const;
   // Frees dropped actions and emptied entries unless an update is walking them.
